@@ -1,0 +1,15 @@
+// MainMenu: the title screen and the program's outermost loop.
+#ifndef ZEM56_APP_MAIN_MENU_H_
+#define ZEM56_APP_MAIN_MENU_H_
+
+#include "app/app_context.h"
+
+// Runs the main menu until "Exit to DOS", then clears the screen, leaves the cursor at
+// column 1, row 13 and closes the data file if it is open.
+void MainMenu(AppContext& app);
+
+// The two jobs the main menu starts.
+void RunSubsetting(AppContext& app);
+void RunConversion(AppContext& app);
+
+#endif  // ZEM56_APP_MAIN_MENU_H_

@@ -1,0 +1,82 @@
+// The title screen and the main loop through the scripted console.
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_backend.h"
+
+namespace {
+
+int HighlightedRow(const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (screen.At(13, row).bg == 7) return row;
+  }
+  return 0;
+}
+
+TEST(MainMenuTest, TitleScreen) {
+  ScriptedBackend keys;
+  std::string first;
+  const Screen* seen = nullptr;
+  Screen copy;
+  keys.OnWait([&](const Screen& s) {
+    if (first.empty()) {
+      first = ScreenText(s);
+      copy = s;
+      seen = &copy;
+    }
+  });
+  keys.Scan(scan::kEnd).Enter();
+  Console console(keys);
+  AppContext app(console);
+  MainMenu(app);
+  EXPECT_EQ(
+      "\n"
+      "       ZEM 5.6:  Subsetting and Format Conversion Program\n"
+      "                             Version 3c\n"
+      "\n"
+      "              Synthetic sample data; free to use, no warranty.\n"
+      "\n\n\n\n"
+      "            Output a Subset of ZEM 5.6\n"
+      "            Change the Format of a ZEM 5.6 ASCII File\n"
+      "            Exit to DOS\n"
+      "\n\n"
+      "   Use cursor control keys for selection, <Enter> to select.\n"
+      "\n\n\n"
+      "  This program may be used to select and output a subset of\n"
+      "   of the original ZEM 5.6 ASCII file or to convert a subset\n"
+      "   into the desired format for use in a specific application.\n",
+      first);
+  ASSERT_NE(nullptr, seen);
+  EXPECT_EQ(10, HighlightedRow(*seen));
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(15, seen->At(column, 2).fg);
+    EXPECT_EQ(0, seen->At(column, 2).bg);
+  }
+}
+
+TEST(MainMenuTest, TheHighlightComesBackOnTheItemChosenLast) {
+  ScriptedBackend keys;
+  std::vector<int> rows;
+  keys.OnWait([&](const Screen& s) { rows.push_back(HighlightedRow(s)); });
+  // Conversion (returns at once here), then Esc, then the subsetting item, then Exit.
+  keys.Scan(scan::kDown).Enter().Esc().Enter().Scan(scan::kUp).Enter();
+  Console console(keys);
+  AppContext app(console);
+  MainMenu(app);
+  EXPECT_EQ((std::vector<int>{10, 11, 11, 10, 10, 12}), rows);
+}
+
+TEST(MainMenuTest, ExitToDosClearsTheScreenAndLeavesTheCursorOnRow13) {
+  ScriptedBackend keys;
+  keys.Scan(scan::kUp).Enter();
+  Console console(keys);
+  AppContext app(console);
+  MainMenu(app);
+  EXPECT_EQ("", ScreenText(console.screen()));
+  EXPECT_EQ(1, console.WhereX());
+  EXPECT_EQ(13, console.WhereY());
+  EXPECT_EQ(0u, keys.remaining());
+}
+
+}  // namespace

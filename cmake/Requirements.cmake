@@ -1,0 +1,46 @@
+# Says in one line which Debian package is missing, instead of a page of CMake errors.
+
+function(zem56_require_package found_var debian_package what)
+  if(NOT ${found_var})
+    message(FATAL_ERROR "Missing Debian package '${debian_package}' (${what}): "
+                        "sudo apt-get install ${debian_package}")
+  endif()
+endfunction()
+
+if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+  message(STATUS "Tip: configure with -G Ninja (Debian package 'ninja-build') for faster builds")
+endif()
+
+if(ZEM56_BUILD_TESTS)
+  find_package(GTest CONFIG QUIET)
+  zem56_require_package(GTest_FOUND libgtest-dev "GoogleTest, for the tests")
+  include(GoogleTest)
+endif()
+
+if(ZEM56_BUILD_BENCH)
+  find_package(benchmark CONFIG QUIET)
+  zem56_require_package(benchmark_FOUND libbenchmark-dev "Google Benchmark, for the benchmarks")
+endif()
+
+# Adds a GoogleTest executable linked against the given libraries and registers its tests.
+function(zem56_add_test name)
+  if(NOT ZEM56_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  set(present "")
+  foreach(source ${T_SOURCES})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      list(APPEND present ${source})
+    else()
+      message(WARNING "${name}: test source ${source} is missing")
+    endif()
+  endforeach()
+  if(NOT present)
+    return()
+  endif()
+  add_executable(${name} ${present})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+                       PROPERTIES LABELS unit)
+endfunction()

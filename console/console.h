@@ -1,0 +1,102 @@
+// Console: the screen model, the keyboard and the bell behind one set of operations.
+//
+// Every screen of the program talks to a Console. The backend behind it is either the real
+// terminal or a script of keys for tests; both see the same Screen, so the write rules, line
+// entry and the two-code keys live here, once.
+#ifndef ZEM56_CONSOLE_CONSOLE_H_
+#define ZEM56_CONSOLE_CONSOLE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/interrupts.h"
+#include "console/screen.h"
+#include "console/short_string.h"
+
+// One key press: a character code, or code 0 and the scan code of a key without a character.
+struct KeyEvent {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;
+};
+
+// Scan codes of the keys without a character that the program knows.
+namespace scan {
+constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPageUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPageDown = 81;
+constexpr std::uint8_t kInsert = 82;
+constexpr std::uint8_t kDelete = 83;
+}  // namespace scan
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Shows the screen, then waits for the next key press. When input has ended for good it
+  // throws ProgramEnd; when a signal interrupts the wait it may return a KeyEvent with code 0
+  // and scan 0, which the console treats as "look at the interrupts and wait again".
+  virtual KeyEvent WaitKey(const Screen& screen) = 0;
+  // Shows what changed on the screen since it was last shown (and sounds new bells). When
+  // `urgent` is false the backend may put off an update that follows the last one too soon.
+  virtual void Show(const Screen& screen, bool urgent) = 0;
+};
+
+class Console : public interrupts::Poller {
+ public:
+  explicit Console(ConsoleBackend& backend);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  void ClearScreen();
+  void ClearToEndOfLine();
+  void GotoXY(int column, int row);
+  int WhereX() const { return screen_.WhereX(); }
+  int WhereY() const { return screen_.WhereY(); }
+  void SetForeground(int colour);
+  void SetBackground(int colour);
+
+  // Writes at the cursor in the current colours, padded on the left to `width`.
+  void Write(std::string_view text, int width = 0);
+  void WriteChar(char c, int width = 0);
+  void WriteInt(long value, int width = 0);
+  void WriteReal(double value, int width, int decimals);
+  void WriteLn();
+
+  // One key code without echo; a key without a character gives 0, and the next read its scan
+  // code. Ctrl-C (code 3) is Ctrl-Break.
+  std::uint8_t ReadKey();
+
+  // Line entry: echoes what is typed and gives back the whole entry (at most 126 characters)
+  // after Enter, which writes a line end. A scan code waiting from ReadKey is dropped.
+  std::string ReadLine();
+  // Line entry keeping at most the first N characters.
+  template <std::size_t N>
+  void ReadLine(ShortString<N>& out) {
+    out = ReadLine();
+  }
+
+  // Acts on pending interrupts and lets the backend show a deferred update.
+  void Poll() override;
+  // Shows the screen now.
+  void Flush();
+
+ private:
+  void CheckInterrupts();
+  KeyEvent NextEvent();
+  void Echo(std::string_view bytes);
+
+  ConsoleBackend& backend_;
+  Screen screen_;
+  bool scanPending_ = false;
+  std::uint8_t pendingScan_ = 0;
+  std::string previousEntry_;  // for Ctrl-D and Ctrl-F
+};
+
+#endif  // ZEM56_CONSOLE_CONSOLE_H_

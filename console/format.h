@@ -1,0 +1,31 @@
+// Field-width formatting shared by the console and the text files.
+//
+// A text, a character, a whole number or a real number written with width w is padded with
+// blanks on the left up to w; w = 0 (or less) writes as few characters as needed.
+#ifndef ZEM56_CONSOLE_FORMAT_H_
+#define ZEM56_CONSOLE_FORMAT_H_
+
+#include <string>
+#include <string_view>
+
+namespace format {
+
+// Appends (width - length) blanks when positive, then text.
+void AppendText(std::string& out, std::string_view text, int width);
+
+// Appends (width - 1) blanks when positive, then c.
+void AppendChar(std::string& out, char c, int width);
+
+// Decimal digits with a minus sign when negative, blanks on the left up to width.
+void AppendInt(std::string& out, long value, int width);
+
+// Fixed notation with `decimals` digits after the point (no point for 0); the last digit is
+// rounded to the nearer value, a half going away from zero.
+void AppendReal(std::string& out, double value, int width, int decimals);
+
+std::string Int(long value, int width = 0);
+std::string Real(double value, int width, int decimals);
+
+}  // namespace format
+
+#endif  // ZEM56_CONSOLE_FORMAT_H_

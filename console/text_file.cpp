@@ -1,0 +1,317 @@
+// Text files with the PC text rules on POSIX files.
+#include "console/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/format.h"
+#include "console/interrupts.h"
+#include "console/run_time_error.h"
+#include "console/sys_io.h"
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+// Operation numbers: the second group of the run-time error's code location.
+enum : std::uint16_t {
+  kAtOpen = 1,
+  kAtCreate,
+  kAtClose,
+  kAtRead,
+  kAtWrite,
+  kAtNotOpen,
+  kAtBadNumber,
+};
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether the folder part of path exists, so that a missing file (2) can be told from a
+// missing path (3).
+bool ParentExists(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return true;
+  if (slash == 0) return true;
+  return IsDirectory(path.substr(0, slash));
+}
+
+}  // namespace
+
+namespace io {
+
+int FromErrno(int error, bool writing) {
+  switch (error) {
+    case 0:
+      return kOk;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return kDiskFull;
+    case ENXIO:
+    case ENODEV:
+      return 152;  // drive not ready
+    default:
+      return writing ? kDiskFull : kDiskRead;
+  }
+}
+
+}  // namespace io
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::Assign(std::string_view path) { path_ = std::string(path); }
+
+void TextFile::Fail(int code, std::uint16_t where) {
+  throw RunTimeError{code, kSegmentTextFile, where};
+}
+
+int TextFile::OpenFd(bool writing) {
+  if (IsOpen()) {
+    const int code = CloseNoThrow();
+    if (code != io::kOk) return code;
+  }
+  if (path_.empty()) return io::kFileNotFound;
+  const int flags = writing ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+  const int fd = sys_io::Open(path_.c_str(), flags, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT && (writing || !ParentExists(path_))) return io::kPathNotFound;
+    return io::FromErrno(error, writing);
+  }
+  if (!writing) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      sys_io::Close(fd);
+      return io::kAccessDenied;
+    }
+  }
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  fd_ = fd;
+  mode_ = writing ? Mode::kWriting : Mode::kReading;
+  begin_ = end_ = 0;
+  sawCtrlZ_ = atEnd_ = false;
+  return io::kOk;
+}
+
+int TextFile::TryOpenRead() { return OpenFd(false); }
+int TextFile::TryCreate() { return OpenFd(true); }
+
+void TextFile::OpenRead() {
+  if (const int code = TryOpenRead()) Fail(code, kAtOpen);
+}
+
+void TextFile::Create() {
+  if (const int code = TryCreate()) Fail(code, kAtCreate);
+}
+
+int TextFile::WriteOut() {
+  std::size_t done = 0;
+  int code = io::kOk;
+  while (done < end_) {
+    const ssize_t n = sys_io::Write(fd_, buffer_.get() + done, end_ - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      code = n < 0 ? io::FromErrno(errno, true) : io::kDiskFull;
+      break;
+    }
+  }
+  // Keep what did not reach the file, so a later attempt neither loses nor repeats a byte.
+  if (done > 0) std::memmove(buffer_.get(), buffer_.get() + done, end_ - done);
+  end_ -= done;
+  return code;
+}
+
+int TextFile::CloseNoThrow() {
+  if (!IsOpen()) return io::kNotOpen;
+  int code = mode_ == Mode::kWriting ? WriteOut() : io::kOk;
+  if (sys_io::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
+    code = io::FromErrno(errno, mode_ == Mode::kWriting);
+  }
+  fd_ = -1;
+  mode_ = Mode::kClosed;
+  begin_ = end_ = 0;
+  return code;
+}
+
+void TextFile::CloseQuietly() {
+  if (IsOpen()) CloseNoThrow();
+}
+
+void TextFile::Close() {
+  if (!IsOpen()) Fail(io::kNotOpen, kAtNotOpen);
+  if (const int code = CloseNoThrow()) Fail(code, kAtClose);
+}
+
+void TextFile::RequireReading() {
+  if (mode_ == Mode::kClosed) Fail(io::kNotOpen, kAtNotOpen);
+  if (mode_ != Mode::kReading) Fail(io::kNotOpenForInput, kAtNotOpen);
+}
+
+void TextFile::RequireWriting() {
+  if (mode_ == Mode::kClosed) Fail(io::kNotOpen, kAtNotOpen);
+  if (mode_ != Mode::kWriting) Fail(io::kNotOpenForOutput, kAtNotOpen);
+}
+
+bool TextFile::Fill() {
+  if (begin_ < end_) return true;
+  if (sawCtrlZ_ || atEnd_) return false;
+  interrupts::Poll();
+  begin_ = end_ = 0;
+  ssize_t n;
+  do {
+    n = sys_io::Read(fd_, buffer_.get(), kBufferSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail(io::FromErrno(errno, false), kAtRead);
+  if (n == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  end_ = static_cast<std::size_t>(n);
+  // Nothing after a Ctrl-Z can ever be read, so the buffer simply ends there.
+  if (const void* z = std::memchr(buffer_.get(), kCtrlZ, end_)) {
+    end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.get());
+    sawCtrlZ_ = true;
+  }
+  return begin_ < end_;
+}
+
+bool TextFile::Eof() {
+  RequireReading();
+  return !Fill();
+}
+
+std::size_t TextFile::ReadText(char* out, std::size_t max) {
+  RequireReading();
+  std::size_t stored = 0;
+  while (stored < max && Fill()) {
+    const char* from = buffer_.get() + begin_;
+    const std::size_t available = std::min(end_ - begin_, max - stored);
+    const void* cr = std::memchr(from, '\r', available);
+    const std::size_t take =
+        cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : available;
+    std::memcpy(out + stored, from, take);
+    stored += take;
+    begin_ += take;
+    if (cr != nullptr) break;
+  }
+  return stored;
+}
+
+void TextFile::SkipLine() {
+  RequireReading();
+  while (Fill()) {
+    const char* from = buffer_.get() + begin_;
+    const void* cr = std::memchr(from, '\r', end_ - begin_);
+    if (cr == nullptr) {
+      begin_ = end_;
+      continue;
+    }
+    begin_ += static_cast<std::size_t>(static_cast<const char*>(cr) - from) + 1;
+    if (Fill() && buffer_[begin_] == '\n') ++begin_;
+    return;
+  }
+}
+
+void TextFile::SkipLines(long count) {
+  for (long i = 0; i < count; ++i) SkipLine();
+}
+
+std::int16_t TextFile::ReadInt() {
+  RequireReading();
+  while (Fill() && static_cast<unsigned char>(buffer_[begin_]) <= 32) ++begin_;
+  char digits[32];
+  std::size_t length = 0;
+  while (Fill() && static_cast<unsigned char>(buffer_[begin_]) > 32) {
+    if (length < sizeof digits) digits[length++] = buffer_[begin_];
+    ++begin_;
+  }
+  if (length == 0) return 0;
+  std::size_t i = 0;
+  const bool negative = digits[0] == '-';
+  if (digits[0] == '-' || digits[0] == '+') i = 1;
+  if (i == length) Fail(io::kBadNumber, kAtBadNumber);
+  long value = 0;
+  for (; i < length; ++i) {
+    if (digits[i] < '0' || digits[i] > '9') Fail(io::kBadNumber, kAtBadNumber);
+    value = value * 10 + (digits[i] - '0');
+    if (value > 32768) Fail(io::kBadNumber, kAtBadNumber);
+  }
+  if (negative) value = -value;
+  if (value > 32767) Fail(io::kBadNumber, kAtBadNumber);
+  return static_cast<std::int16_t>(value);
+}
+
+void TextFile::FlushBuffer() {
+  interrupts::Poll();
+  if (const int code = WriteOut()) Fail(code, kAtWrite);
+}
+
+void TextFile::Append(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    if (end_ == kBufferSize) FlushBuffer();
+    const std::size_t take = std::min(length, kBufferSize - end_);
+    std::memcpy(buffer_.get() + end_, bytes, take);
+    end_ += take;
+    bytes += take;
+    length -= take;
+  }
+}
+
+void TextFile::WriteBlanks(long count) {
+  RequireWriting();
+  static constexpr char kBlanks[] = "                                                                ";
+  while (count > 0) {
+    const auto take = static_cast<std::size_t>(std::min<long>(count, sizeof kBlanks - 1));
+    Append(kBlanks, take);
+    count -= static_cast<long>(take);
+  }
+}
+
+void TextFile::Write(std::string_view text, int width) {
+  RequireWriting();
+  if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
+    WriteBlanks(static_cast<long>(static_cast<std::size_t>(width) - text.size()));
+  }
+  Append(text.data(), text.size());
+}
+
+void TextFile::WriteChar(char c, int width) { Write(std::string_view(&c, 1), width); }
+
+void TextFile::WriteInt(long value, int width) { Write(format::Int(value, width)); }
+
+void TextFile::WriteLn() {
+  RequireWriting();
+  Append("\r\n", 2);
+}

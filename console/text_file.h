@@ -1,0 +1,123 @@
+// TextFile: a line-oriented text file with the PC text rules, on POSIX files.
+//
+// Lines end in CR LF when written. A read ends a line at CR, one LF right after it belongs
+// to the line end, and any other LF is an ordinary character. Ctrl-Z (26) or the physical
+// end, whichever comes first, ends the file. Reads and writes go through a large buffer.
+//
+// Operations report failure the way the program's I/O check wants it: the checked ones throw
+// RunTimeError with the I/O result code; the Try* openings give the code back instead, for
+// the few places that answer a failed opening on their own screen.
+#ifndef ZEM56_CONSOLE_TEXT_FILE_H_
+#define ZEM56_CONSOLE_TEXT_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/short_string.h"
+
+// I/O result codes.
+namespace io {
+constexpr int kOk = 0;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidHandle = 6;
+constexpr int kDiskRead = 100;
+constexpr int kDiskFull = 101;
+constexpr int kNotOpen = 103;
+constexpr int kNotOpenForInput = 104;
+constexpr int kNotOpenForOutput = 105;
+constexpr int kBadNumber = 106;
+constexpr int kHardwareFailure = 162;
+
+// The I/O result for an operating system error number.
+int FromErrno(int error, bool writing);
+}  // namespace io
+
+class TextFile {
+ public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  enum class Mode { kClosed, kReading, kWriting };
+
+  TextFile();
+  ~TextFile();  // closes the file, writing out what is buffered; errors are ignored here
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Names the file for the next opening; the name is remembered for reopening by name.
+  void Assign(std::string_view path);
+  const std::string& path() const { return path_; }
+  Mode mode() const { return mode_; }
+  bool IsOpen() const { return mode_ != Mode::kClosed; }
+
+  // Opens for reading from the start (an open file is closed first). A directory cannot be
+  // opened. Returns the I/O result, 0 on success.
+  int TryOpenRead();
+  // Creates the file, or empties an existing one, for writing. Returns the I/O result.
+  int TryCreate();
+  // The same, with the I/O check.
+  void OpenRead();
+  void Create();
+  // Writes out what is buffered and releases the file; 103 when it is not open.
+  void Close();
+
+  // True when no character is left or the next one is Ctrl-Z.
+  bool Eof();
+  // Reads at most max characters into out, stopping before a CR or Ctrl-Z (left unread).
+  // Gives back how many were stored; nothing at the end of the file.
+  std::size_t ReadText(char* out, std::size_t max);
+  template <std::size_t N>
+  void ReadText(ShortString<N>& out, std::size_t max = N) {
+    char buffer[N];
+    out.Assign(std::string_view(buffer, ReadText(buffer, max < N ? max : N)));
+  }
+  // Skips up to and including the next CR and one LF right after it; stops at the end.
+  void SkipLine();
+  // ReadText then SkipLine: the rest of a longer line is dropped.
+  template <std::size_t N>
+  void ReadLine(ShortString<N>& out) {
+    ReadText(out);
+    SkipLine();
+  }
+  // Skips `count` lines.
+  void SkipLines(long count);
+  // Skips characters of code 32 or below (stopping at Ctrl-Z), then reads the characters
+  // above 32 as an optionally signed decimal number; 106 when they are not one. The end of
+  // the file before any character gives 0.
+  std::int16_t ReadInt();
+
+  void Write(std::string_view text, int width = 0);
+  void WriteChar(char c, int width = 0);
+  void WriteInt(long value, int width = 0);
+  void WriteBlanks(long count);
+  void WriteLn();
+
+ private:
+  int OpenFd(bool writing);
+  // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
+  int WriteOut();
+  int CloseNoThrow();
+  void CloseQuietly();
+  void Append(const char* bytes, std::size_t length);
+  // Reading: makes at least one character available; false at the end of the file.
+  bool Fill();
+  void RequireReading();
+  void RequireWriting();
+  void FlushBuffer();
+  [[noreturn]] void Fail(int code, std::uint16_t where);
+
+  std::string path_;
+  Mode mode_ = Mode::kClosed;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;  // reading: next unread byte
+  std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes buffered
+  bool sawCtrlZ_ = false;  // reading: end_ stops at a Ctrl-Z
+  bool atEnd_ = false;     // reading: the physical end was reached
+};
+
+#endif  // ZEM56_CONSOLE_TEXT_FILE_H_

@@ -1,0 +1,217 @@
+// The text-file rules: line ends, Ctrl-Z, bounded reads, whole numbers and I/O result codes.
+#include "console/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "console/run_time_error.h"
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zem56-textfile-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  static int CodeOf(const std::function<void()>& operation) {
+    try {
+      operation();
+    } catch (const RunTimeError& error) {
+      return error.code;
+    }
+    return 0;
+  }
+
+  std::string dir_;
+};
+
+std::string ReadLineOf(TextFile& file) {
+  ShortString<255> line;
+  file.ReadLine(line);
+  return line.str();
+}
+
+TEST_F(TextFileTest, WritesCrLfLineEndsAndFieldWidths) {
+  TextFile file;
+  file.Assign(Path("out.txt"));
+  file.Create();
+  file.Write("ab", 4);
+  file.WriteChar('c', 2);
+  file.WriteInt(-12, 5);
+  file.WriteBlanks(3);
+  file.WriteLn();
+  file.Write("x");
+  file.Close();
+  EXPECT_EQ("  ab c  -12   \r\nx", Get("out.txt"));
+}
+
+TEST_F(TextFileTest, ALineEndsAtCrAndOnlyTheLfRightAfterItBelongsToTheLineEnd) {
+  TextFile file;
+  file.Assign(Put("in.txt", "one\r\ntwo\nstill two\r\rfour\r\n\nsix"));
+  file.OpenRead();
+  EXPECT_EQ("one", ReadLineOf(file));
+  EXPECT_EQ("two\nstill two", ReadLineOf(file));
+  EXPECT_EQ("", ReadLineOf(file));
+  EXPECT_EQ("four", ReadLineOf(file));
+  EXPECT_EQ("\nsix", ReadLineOf(file)) << "an LF after a complete line end is a character";
+  EXPECT_TRUE(file.Eof());
+  EXPECT_EQ("", ReadLineOf(file)) << "reads at the end give empty lines";
+  file.Close();
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheFile) {
+  TextFile file;
+  file.Assign(Put("z.txt", "ab\r\ncd\x1a" "ef\r\ngh\r\n"));
+  file.OpenRead();
+  EXPECT_FALSE(file.Eof());
+  EXPECT_EQ("ab", ReadLineOf(file));
+  EXPECT_EQ("cd", ReadLineOf(file));
+  EXPECT_TRUE(file.Eof());
+  EXPECT_EQ("", ReadLineOf(file));
+  EXPECT_EQ(0, file.ReadInt());
+}
+
+TEST_F(TextFileTest, BoundedReadsStopBeforeCrAndKeepTheRest) {
+  TextFile file;
+  file.Assign(Put("b.txt", "abcdefgh\r\nxy"));
+  file.OpenRead();
+  ShortString<3> piece;
+  file.ReadText(piece);
+  EXPECT_EQ("abc", piece);
+  file.ReadText(piece);
+  EXPECT_EQ("def", piece);
+  file.ReadText(piece);
+  EXPECT_EQ("gh", piece) << "a read stops in front of the CR";
+  file.ReadText(piece);
+  EXPECT_EQ("", piece) << "and never passes it";
+  file.SkipLine();
+  ShortString<255> line;
+  file.ReadLine(line);
+  EXPECT_EQ("xy", line);
+}
+
+TEST_F(TextFileTest, LinesAcrossBufferBoundariesAndSkipping) {
+  std::string content;
+  for (int i = 0; i < 30000; ++i) content += std::to_string(i) + std::string(i % 7, '.') + "\r\n";
+  TextFile file;
+  file.Assign(Put("big.txt", content));
+  file.OpenRead();
+  for (int i = 0; i < 30000; i += 2) {
+    ASSERT_EQ(std::to_string(i) + std::string(i % 7, '.'), ReadLineOf(file));
+    file.SkipLine();
+  }
+  EXPECT_TRUE(file.Eof());
+  file.OpenRead();  // reopening an open file starts again at the first line
+  file.SkipLines(29999);
+  EXPECT_EQ("29999....", ReadLineOf(file));
+}
+
+TEST_F(TextFileTest, WholeNumbers) {
+  TextFile file;
+  file.Assign(Put("n.idx", "  12\r\n-5\t+7\n32767 -32768\x01" "42 tail"));
+  file.OpenRead();
+  EXPECT_EQ(12, file.ReadInt());
+  EXPECT_EQ(-5, file.ReadInt());
+  EXPECT_EQ(7, file.ReadInt());
+  EXPECT_EQ(32767, file.ReadInt());
+  EXPECT_EQ(-32768, file.ReadInt());
+  EXPECT_EQ(42, file.ReadInt()) << "codes up to 32 separate numbers";
+  ShortString<5> rest;
+  file.ReadText(rest);
+  EXPECT_EQ(" tail", rest) << "the character that ended the number stays unread";
+  EXPECT_EQ(0, file.ReadInt()) << "the end of the file gives 0";
+}
+
+TEST_F(TextFileTest, ABadNumberIsIoResult106) {
+  for (const char* bad : {"12x", "x", "-", "+", "1-2", "32768", "-32769", "99999999999"}) {
+    TextFile file;
+    file.Assign(Put("bad.idx", std::string(" ") + bad + " 5"));
+    file.OpenRead();
+    EXPECT_EQ(io::kBadNumber, CodeOf([&] { file.ReadInt(); })) << bad;
+  }
+}
+
+TEST_F(TextFileTest, OpeningFailuresGiveTheirCodes) {
+  mkdir(Path("folder").c_str(), 0755);
+  TextFile file;
+  const struct {
+    std::string path;
+    bool create;
+    int code;
+  } kCases[] = {
+      {Path("missing.txt"), false, io::kFileNotFound},
+      {Path("nowhere/missing.txt"), false, io::kPathNotFound},
+      {Path("nowhere/new.txt"), true, io::kPathNotFound},
+      {Path("folder"), false, io::kAccessDenied},
+      {Path("folder"), true, io::kAccessDenied},
+      {"", false, io::kFileNotFound},
+  };
+  for (const auto& c : kCases) {
+    file.Assign(c.path);
+    EXPECT_EQ(c.code, c.create ? file.TryCreate() : file.TryOpenRead()) << c.path;
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(c.code, CodeOf([&] { c.create ? file.Create() : file.OpenRead(); })) << c.path;
+  }
+}
+
+TEST_F(TextFileTest, OperationsOnTheWrongKindOfFile) {
+  TextFile file;
+  EXPECT_EQ(io::kNotOpen, CodeOf([&] { file.Close(); }));
+  EXPECT_EQ(io::kNotOpen, CodeOf([&] { file.Eof(); }));
+  EXPECT_EQ(io::kNotOpen, CodeOf([&] { file.Write("x"); }));
+  file.Assign(Path("w.txt"));
+  file.Create();
+  EXPECT_EQ(io::kNotOpenForInput, CodeOf([&] { file.ReadInt(); }));
+  file.Close();
+  file.OpenRead();
+  EXPECT_EQ(io::kNotOpenForOutput, CodeOf([&] { file.WriteLn(); }));
+}
+
+TEST_F(TextFileTest, AFullDiskIsIoResult101) {
+  TextFile file;
+  file.Assign("/dev/full");
+  file.Create();
+  const int code = CodeOf([&] {
+    for (int i = 0; i < 100000; ++i) file.Write("0123456789");
+    file.Close();
+  });
+  EXPECT_EQ(io::kDiskFull, code);
+}
+
+TEST_F(TextFileTest, WrittenTextReachesTheFileWhenTheOwnerGoesAway) {
+  {
+    TextFile file;
+    file.Assign(Path("kept.txt"));
+    file.Create();
+    file.Write("line");
+    file.WriteLn();
+  }
+  EXPECT_EQ("line\r\n", Get("kept.txt"));
+}
+
+TEST(RunTimeErrorTest, Message) {
+  EXPECT_EQ("Runtime error 002 at 0002:0001.", (RunTimeError{2, 2, 1}.Message()));
+  EXPECT_EQ("Runtime error 106 at 0002:00AB.", (RunTimeError{106, 2, 0xAB}.Message()));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The file name prompts.
+#include "ui/file_prompts.h"
+
+#include <sys/stat.h>
+
+#include "ui/prompts.h"
+
+namespace {
+
+// Clears the screen and asks for a name on row 8 under the title on row 3.
+void AskForName(Console& console, const ShortString<40>& title, const char* question,
+                ShortString<30>& name) {
+  console.ClearScreen();
+  console.GotoXY(1, 3);
+  console.Write(title);
+  console.WriteLn();
+  console.GotoXY(1, 8);
+  console.Write(question);
+  console.ClearToEndOfLine();
+  console.ReadLine(name);
+}
+
+bool TryAgain(Console& console) {
+  console.GotoXY(1, 10);
+  console.Write("File error.");
+  console.WriteLn();
+  console.Write("Try again? (y/n)");
+  return AskYesNo(console);
+}
+
+// Whether two names lead to one file (the same name another way, or a link to it). Creating
+// the output would empty the file that is being read.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+void AskInputFile(Console& console, ShortString<30>& name, TextFile& file,
+                  const ShortString<40>& title) {
+  const ShortString<40> screenTitle = title;
+  for (;;) {
+    AskForName(console, screenTitle, "Please enter the input file's name: ", name);
+    if (name.empty()) return;
+    file.Assign(name);
+    if (file.TryOpenRead() == io::kOk) return;
+    if (!TryAgain(console)) {
+      name.Clear();
+      return;
+    }
+  }
+}
+
+void AskOutputFile(Console& console, ShortString<30>& outputName, TextFile& outputFile,
+                   const ShortString<30>& inputName, TextFile& inputFile,
+                   const ShortString<40>& title) {
+  const ShortString<30> input = inputName;
+  const ShortString<40> screenTitle = title;
+  const std::string inputPath = inputFile.path().empty() ? input.str() : inputFile.path();
+  for (;;) {
+    AskForName(console, screenTitle, "Please enter the output file's name: ", outputName);
+    if (outputName.empty()) return;
+    if (outputName == input || SameFile(outputName.str(), inputPath)) {
+      console.GotoXY(1, 10);
+      console.Write("The file cannot be the same as the input file.");
+      console.WriteLn();
+      console.GotoXY(1, 20);
+      WaitForKey(console);
+      continue;
+    }
+    outputFile.Assign(outputName);
+    if (outputFile.TryOpenRead() == io::kOk) {
+      outputFile.Close();
+      console.GotoXY(1, 10);
+      console.Write("File exists.");
+      console.WriteLn();
+      console.Write("Overwrite it? (y/n)");
+      if (!AskYesNo(console)) {
+        outputName.Clear();
+        return;
+      }
+    }
+    if (outputFile.TryCreate() == io::kOk) return;
+    if (!TryAgain(console)) {
+      console.WriteLn();
+      if (inputFile.IsOpen()) inputFile.Close();
+      outputName.Clear();
+      return;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+// ChooseFromMenu: the cursor-key menu that every screen of the program uses.
+#ifndef ZEM56_UI_MENU_H_
+#define ZEM56_UI_MENU_H_
+
+#include <array>
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/short_string.h"
+
+// Seventeen item slots, numbered 1 to 17, of at most 60 characters each.
+class MenuItems {
+ public:
+  static constexpr int kSlots = 17;
+  ShortString<60>& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
+  const ShortString<60>& operator[](int slot) const {
+    return slots_[static_cast<std::size_t>(slot - 1)];
+  }
+
+ private:
+  std::array<ShortString<60>, kSlots> slots_;
+};
+
+// Draws items 1..count from `column` on rows topRow.., the help line on row topRow+count+2,
+// and lets the cursor keys move the highlight, starting on `initial` (0 or less: item 1;
+// above count: the last). result becomes the item on which Enter was pressed, or 0 for Esc.
+void ChooseFromMenu(Console& console, std::int16_t& result, std::int16_t count,
+                    std::int16_t column, std::int16_t topRow, const MenuItems& items,
+                    std::int16_t initial);
+
+#endif  // ZEM56_UI_MENU_H_
