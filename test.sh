@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, screen and end-to-end (tmux) tests.
+#
+#   ZEM56_SANITIZE=1   build and test under AddressSanitizer and UndefinedBehaviorSanitizer
+#                      (in build-asan/ instead of build/)
+#   ZEM56_WERROR=1     treat compiler warnings as errors
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/scripts/require.sh"
+zem56_require g++ cmake ninja gtest benchmark tmux
+
+build="$here/build"
+options=(-DZEM56_WERROR="${ZEM56_WERROR:-OFF}")
+if [ "${ZEM56_SANITIZE:-0}" = 1 ]; then
+  build="$here/build-asan"
+  options+=(-DZEM56_SANITIZE=ON -DZEM56_BUILD_BENCH=OFF)
+fi
+cmake -S "$here" -B "$build" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$build"
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
