@@ -1,0 +1,36 @@
+// Opening the data set's two files, "zem56.asc" and "ZEM56.IDX", in the current directory.
+//
+// Each name is tried as written first and, failing that, as any name in the current directory
+// that matches it when ASCII letter case is ignored, so a copy such as "ZEM56.ASC" is found
+// too. A file that opened remembers the name it was really opened under, so rewinding or
+// reopening it later finds the same file; the program itself keeps calling the data file
+// "zem56.asc".
+#ifndef ZEM56_DATASET_DATA_FILES_H_
+#define ZEM56_DATASET_DATA_FILES_H_
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/short_string.h"
+#include "console/text_file.h"
+#include "dataset/catalogue.h"
+
+inline constexpr std::string_view kDataFileName = "zem56.asc";
+inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";
+
+// Opens file for reading under name, or else under the first (in byte order) name in the
+// current directory that equals it ignoring ASCII case and opens. Gives back 0 when one
+// opened, and otherwise the I/O result of the opening under name as written, which the file
+// is then assigned again.
+int OpenIgnoringCase(TextFile& file, std::string_view name);
+
+// Opens the data file and then the index file for reading. When both open, name becomes
+// "zem56.asc" and catalogue.dataFileOpen true. When the data file fails, the screen shows
+// "File Error." on row 3 and "ZEM56.ASC missing or unreadable." on row 5 and waits for a key,
+// and the index file is not tried; when the index file fails, the same with
+// "ZEM56.IDX missing or unreadable." and the data file is closed again. In both cases name
+// becomes empty, dataFileOpen false, and both files are closed.
+void OpenDataFiles(Console& console, ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
+                   Catalogue& catalogue);
+
+#endif  // ZEM56_DATASET_DATA_FILES_H_

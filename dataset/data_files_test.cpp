@@ -1,0 +1,138 @@
+// Tests of opening the data set's files: the two message screens through the scripted console,
+// and the lookup that ignores letter case. Each test runs in a temporary current directory.
+#include "dataset/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/scripted_backend.h"
+#include "dataset/test_temp_dir.h"
+
+namespace {
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.ok());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  // Opens the files, answering a message screen with one key from the script.
+  void Open() {
+    backend_.Code('x');
+    OpenDataFiles(console_, name_, dataFile_, indexFile_, catalogue_);
+  }
+
+  static std::string FirstLineOf(TextFile& file) {
+    ShortString<255> line;
+    file.ReadLine(line);
+    return line.str();
+  }
+
+  TempDir dir_;
+  std::filesystem::path previous_;
+  ScriptedBackend backend_;
+  Console console_{backend_};
+  ShortString<30> name_{"before"};
+  TextFile dataFile_;
+  TextFile indexFile_;
+  Catalogue catalogue_;
+};
+
+TEST_F(DataFilesTest, BothFilesOpenWithoutAScreen) {
+  dir_.Put("zem56.asc", "data\r\n");
+  dir_.Put("ZEM56.IDX", "index\r\n");
+  Open();
+  EXPECT_EQ(name_, "zem56.asc");
+  EXPECT_TRUE(catalogue_.dataFileOpen);
+  EXPECT_TRUE(dataFile_.IsOpen());
+  EXPECT_TRUE(indexFile_.IsOpen());
+  EXPECT_EQ(FirstLineOf(dataFile_), "data");
+  EXPECT_EQ(FirstLineOf(indexFile_), "index");
+  EXPECT_EQ(ScreenText(console_.screen()), "");
+  EXPECT_EQ(backend_.remaining(), 1u) << "no key is waited for";
+}
+
+TEST_F(DataFilesTest, MissingDataFileShowsItsMessageAndNeverTriesTheIndex) {
+  dir_.Put("ZEM56.IDX", "index\r\n");
+  Open();
+  EXPECT_EQ(ScreenText(console_.screen()),
+            "\n\nFile Error.\n\nZEM56.ASC missing or unreadable.\n\n"
+            "                   Press any key.\n");
+  EXPECT_EQ(backend_.remaining(), 0u) << "one key was waited for";
+  EXPECT_EQ(name_, "");
+  EXPECT_FALSE(catalogue_.dataFileOpen);
+  EXPECT_FALSE(dataFile_.IsOpen());
+  EXPECT_FALSE(indexFile_.IsOpen());
+  EXPECT_EQ(indexFile_.path(), "") << "the index file was never named, so never tried";
+
+  // The next visit tries again from the start, and finds the file once it is there.
+  dir_.Put("zem56.asc", "data\r\n");
+  Open();
+  EXPECT_EQ(name_, "zem56.asc");
+  EXPECT_TRUE(catalogue_.dataFileOpen);
+}
+
+TEST_F(DataFilesTest, MissingIndexFileShowsItsMessageAndClosesTheDataFileAgain) {
+  dir_.Put("zem56.asc", "data\r\n");
+  Open();
+  EXPECT_EQ(ScreenText(console_.screen()),
+            "\n\nFile Error.\n\nZEM56.IDX missing or unreadable.\n\n"
+            "                   Press any key.\n");
+  EXPECT_EQ(console_.screen().At(20, 7).ch, 'P');
+  EXPECT_EQ(backend_.remaining(), 0u);
+  EXPECT_EQ(name_, "");
+  EXPECT_FALSE(catalogue_.dataFileOpen);
+  EXPECT_FALSE(dataFile_.IsOpen());
+  EXPECT_FALSE(indexFile_.IsOpen());
+}
+
+TEST_F(DataFilesTest, FindsCopiesWithOtherLetterCaseAndRemembersTheirNames) {
+  dir_.Put("ZEM56.ASC", "upper data\r\n");
+  dir_.Put("zem56.idx", "lower index\r\n");
+  Open();
+  EXPECT_EQ(name_, "zem56.asc") << "the program's name for the data file stays the same";
+  EXPECT_TRUE(catalogue_.dataFileOpen);
+  EXPECT_EQ(dataFile_.path(), "ZEM56.ASC");
+  EXPECT_EQ(indexFile_.path(), "zem56.idx");
+  EXPECT_EQ(FirstLineOf(dataFile_), "upper data");
+
+  // A rewind, or a reopen after a close, finds the same file again.
+  dataFile_.Close();
+  dataFile_.OpenRead();
+  EXPECT_EQ(FirstLineOf(dataFile_), "upper data");
+}
+
+TEST_F(DataFilesTest, TheNameAsWrittenComesFirst) {
+  dir_.Put("Zem56.asc", "mixed\r\n");
+  dir_.Put("zem56.asc", "as written\r\n");
+  dir_.Put("ZEM56.IDX", "index\r\n");
+  Open();
+  EXPECT_EQ(dataFile_.path(), "zem56.asc");
+  EXPECT_EQ(FirstLineOf(dataFile_), "as written");
+}
+
+TEST_F(DataFilesTest, LookupSkipsWhatCannotBeOpened) {
+  std::filesystem::create_directory(dir_.File("zem56.asc"));
+  std::filesystem::create_directory(dir_.File("ZEM56.asc"));
+  dir_.Put("Zem56.Asc", "the file\r\n");
+  TextFile file;
+  EXPECT_EQ(OpenIgnoringCase(file, "zem56.asc"), 0);
+  EXPECT_EQ(file.path(), "Zem56.Asc");
+  EXPECT_EQ(FirstLineOf(file), "the file");
+}
+
+TEST_F(DataFilesTest, LookupFailingGivesTheResultOfTheNameAsWritten) {
+  dir_.Put("zem56.asc.bak", "not it\r\n");
+  dir_.Put("zem56.as", "not it either\r\n");
+  TextFile file;
+  EXPECT_EQ(OpenIgnoringCase(file, "zem56.asc"), io::kFileNotFound);
+  EXPECT_EQ(file.path(), "zem56.asc");
+  EXPECT_FALSE(file.IsOpen());
+}
+
+}  // namespace

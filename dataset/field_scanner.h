@@ -1,0 +1,62 @@
+// The field scanner: takes a data line apart from the front, one field per call.
+//
+// A data line is a line number, a country name in double quotes, a year and one value per
+// variable, separated by blanks. Only the blank and the double quote mean anything to the
+// scanner; every other byte, the tab included, is an ordinary field character. Each call
+// gives back the field (cut to kFieldWidth characters, the rest of it consumed all the same)
+// and a count of what stood before it, and leaves the line at the character after what it
+// consumed. Nothing beyond the line's last character is ever looked at.
+//
+// Two forms share one implementation: NextField / NextQuotedField shorten a ShortString<255>
+// in place, and LineCursor walks a line by offset without copying it (for the hot loops of
+// the extraction and the conversion).
+#ifndef ZEM56_DATASET_FIELD_SCANNER_H_
+#define ZEM56_DATASET_FIELD_SCANNER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/short_string.h"
+
+constexpr std::size_t kLineWidth = 255;  // a data line is read with this limit
+constexpr std::size_t kFieldWidth = 30;  // a field keeps at most this many characters
+
+using DataLine = ShortString<kLineWidth>;
+using Field = ShortString<kFieldWidth>;
+
+// A read position in one data line. The fields it gives back are views into the line, so
+// the line's storage must outlive them; they hold at most kFieldWidth characters.
+class LineCursor {
+ public:
+  // Looks at the first kLineWidth characters of line at most.
+  explicit LineCursor(std::string_view line) : rest_(line.substr(0, kLineWidth)) {}
+
+  // The field not in quotes after any blanks; count is the number of blanks skipped. A line
+  // of blanks only (or an empty one) gives the empty field and is left as it was, with count
+  // its length. Otherwise the line then starts at the blank or double quote that ended the
+  // field, or is empty when the field ran to its end. A double quote as the first character
+  // after the blanks gives the empty field, only the blanks being consumed.
+  std::string_view NextField(std::int16_t& count);
+
+  // The text between the next two double quotes; count is the number of characters of any
+  // kind before the opening one. A line without a double quote gives the empty field and is
+  // left as it was, with count its length. Otherwise the line then starts just after the
+  // closing double quote, or is empty when there is none.
+  std::string_view NextQuotedField(std::int16_t& count);
+
+  // What is left of the line.
+  std::string_view rest() const { return rest_; }
+  bool empty() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// LineCursor::NextField on a line that is shortened in place.
+Field NextField(DataLine& line, std::int16_t& count);
+
+// LineCursor::NextQuotedField on a line that is shortened in place.
+Field NextQuotedField(DataLine& line, std::int16_t& count);
+
+#endif  // ZEM56_DATASET_FIELD_SCANNER_H_
