@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/text_file.h"
+#include "dataset/catalogue.h"
 #include "ui/menu.h"
 
 struct AppContext {
@@ -13,11 +14,12 @@ struct AppContext {
   Console& console;
   // The menu list shared by the main menu and the conversion options menu.
   MenuItems menuItems;
+  // The countries, years and variables with their ticks, and the flags dataFileOpen and
+  // catalogueLoaded.
+  Catalogue catalogue;
   // The data set's data file: opened on the first visit of the subsetting screen on which
   // both data set files exist, closed when the program ends.
   TextFile dataFile;
-  bool dataFileOpen = false;
-  bool catalogueLoaded = false;
 };
 
 #endif  // ZEM56_APP_APP_CONTEXT_H_

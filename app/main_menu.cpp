@@ -38,8 +38,8 @@ void MainMenu(AppContext& app) {
   Console& console = app.console;
   console.SetForeground(15);
   console.SetBackground(0);
-  app.catalogueLoaded = false;
-  app.dataFileOpen = false;
+  app.catalogue.catalogueLoaded = false;
+  app.catalogue.dataFileOpen = false;
   std::int16_t mainChoice = 0;
   while (mainChoice != 3) {
     DrawMainScreen(console, app.menuItems);
@@ -52,5 +52,5 @@ void MainMenu(AppContext& app) {
   }
   console.ClearScreen();
   console.GotoXY(1, 13);
-  if (app.dataFileOpen) app.dataFile.Close();
+  if (app.catalogue.dataFileOpen) app.dataFile.Close();
 }
