@@ -8,7 +8,7 @@
 #include "console/scripted_backend.h"
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
-#include "dataset/data_set_check.h"
+#include "dataset/test_data_set_check.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "dataset/data_set_check.h"
+#include "dataset/test_data_set_check.h"
 #include "dataset/test_temp_dir.h"
 
 namespace {
