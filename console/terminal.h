@@ -1,0 +1,96 @@
+// TerminalBackend: the console backend on a real terminal, through POSIX termios and a few
+// ECMA-48 sequences.
+//
+// While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
+// the screen model is painted by difference, Ctrl-C, SIGTERM and SIGHUP become interrupt
+// requests, and a window that is too small gets a notice in place of the grid. Restore (or
+// the destructor) gives the terminal back as it was found, with what the program drew left on
+// it and the cursor where the program's cursor stands. A crash signal restores the terminal
+// with async-signal-safe calls before the process dies. Only one may exist at a time.
+#ifndef ZEM56_CONSOLE_TERMINAL_H_
+#define ZEM56_CONSOLE_TERMINAL_H_
+
+#include <termios.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/painter.h"
+#include "console/screen.h"
+
+// The raw-mode settings made from the terminal's own: no line editing, echo or output
+// processing, 8-bit characters, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-\ as plain keys, and Ctrl-C
+// (only it) as the interrupt signal, without discarding what is queued.
+termios MakeRawTermios(const termios& saved);
+
+// True when the locale in force (the first of LC_ALL, LC_CTYPE, LANG that is set and not
+// empty) uses UTF-8. Null stands for an unset variable.
+bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The notice shown instead of the grid on a terminal smaller than 80x25, as terminal bytes:
+// it clears the terminal and writes the text wrapped to the given width.
+std::string SmallTerminalNotice(int columns, int rows);
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // A non-urgent update this soon after the last paint waits for the next one.
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
+
+  // True when standard input and standard output are both terminals.
+  static bool StdioAreTerminals();
+
+  // Takes over standard input and output, with glyphs as the locale allows. Throws
+  // std::system_error when standard input is not a terminal.
+  TerminalBackend();
+  // The same on the given terminal descriptors (tests use a pseudo-terminal).
+  TerminalBackend(int inFd, int outFd, bool utf8);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  KeyEvent WaitKey(const Screen& screen) override;
+  void Show(const Screen& screen, bool urgent) override;
+
+  // Paints the screen a last time, then gives the terminal back: colours reset, autowrap on,
+  // cursor visible and left at the screen's cursor, the settings as they were found, the
+  // signal handlers as they were. Later calls do nothing; it never throws.
+  void Restore(const Screen& screen);
+  // The same without the last paint.
+  void Restore();
+
+ private:
+  void Start();
+  void Finish(const Screen* screen);
+  // Acts on a resize or a resumption since the last look.
+  void HandleSignals();
+  void QuerySize();
+  void Paint(const Screen& screen);
+  // Reads what the terminal has sent and decodes it; throws ProgramEnd when it has gone.
+  void ReadInput();
+  // Sleeps until a signal arrives; throws ProgramEnd when the terminal has gone meanwhile.
+  void WaitForSignal();
+  // One write of a whole frame; throws ProgramEnd when the terminal has gone.
+  void WriteFrame(std::string_view frame);
+
+  int inFd_;
+  int outFd_;
+  bool active_ = false;
+  termios saved_{};
+  termios raw_{};
+  Painter painter_;
+  KeyDecoder decoder_;
+  std::vector<KeyEvent> decoded_;
+  std::deque<KeyEvent> keys_;
+  int columns_ = Screen::kColumns;
+  int rows_ = Screen::kRows;
+  bool tooSmall_ = false;
+  std::chrono::steady_clock::time_point lastByte_{};
+  std::chrono::steady_clock::time_point lastPaint_{};
+};
+
+#endif  // ZEM56_CONSOLE_TERMINAL_H_

@@ -1,0 +1,291 @@
+// Tests of the terminal backend: the raw-mode settings, and the backend itself run on a
+// pseudo-terminal whose other side plays the user and the screen.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/interrupts.h"
+#include "console/run_time_error.h"
+
+namespace {
+
+TEST(MakeRawTermiosTest, TurnsOffLineDisciplineButKeepsCtrlCAsASignal) {
+  termios cooked{};
+  cooked.c_iflag = ICRNL | IXON | IXANY | BRKINT | ISTRIP | INLCR | IGNCR | IUTF8;
+  cooked.c_oflag = OPOST | ONLCR;
+  cooked.c_cflag = CS7 | CREAD | PARENB;
+  cooked.c_lflag = ICANON | ECHO | ECHOE | ECHONL | ISIG | IEXTEN;
+  cooked.c_cc[VINTR] = 0x7f;  // someone's own interrupt key
+  cooked.c_cc[VQUIT] = 0x1c;
+  cooked.c_cc[VSUSP] = 0x1a;
+  cooked.c_cc[VLNEXT] = 0x16;
+  cooked.c_cc[VMIN] = 0;
+  cooked.c_cc[VTIME] = 5;
+
+  const termios raw = MakeRawTermios(cooked);
+  EXPECT_EQ(0u, raw.c_iflag & (ICRNL | IXON | BRKINT | ISTRIP | INLCR | IGNCR));
+  EXPECT_EQ(IXANY | IUTF8, raw.c_iflag) << "other input flags are kept";
+  EXPECT_EQ(0u, raw.c_oflag & OPOST);
+  EXPECT_EQ(static_cast<tcflag_t>(CS8), raw.c_cflag & CSIZE);
+  EXPECT_EQ(CREAD | PARENB, raw.c_cflag & (CREAD | PARENB));
+  EXPECT_EQ(0u, raw.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN));
+  EXPECT_EQ(ISIG | NOFLSH, raw.c_lflag & (ISIG | NOFLSH));
+  EXPECT_EQ(3, raw.c_cc[VINTR]);
+  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VQUIT]);
+  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VSUSP]);
+  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VLNEXT]);
+  EXPECT_EQ(1, raw.c_cc[VMIN]);
+  EXPECT_EQ(0, raw.c_cc[VTIME]);
+}
+
+TEST(LocaleIsUtf8Test, FirstSetVariableDecides) {
+  const struct {
+    const char *lcAll, *lcCtype, *lang;
+    bool utf8;
+  } cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", true}, {"", "", "de_DE.utf8", true},
+      {"C.UTF-8", nullptr, nullptr, true},     {nullptr, nullptr, nullptr, false},
+      {"C", nullptr, "en_US.UTF-8", false},    {nullptr, "POSIX", "en_US.UTF-8", false},
+      {nullptr, nullptr, "de_DE@euro", false}, {"", "fr_FR.ISO-8859-1", "C.UTF-8", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.utf8, LocaleIsUtf8(c.lcAll, c.lcCtype, c.lang))
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
+TEST(SmallTerminalNoticeTest, WrapsToTheWindow) {
+  const std::string notice = SmallTerminalNotice(30, 24);
+  EXPECT_EQ(0u, notice.find("\x1b[0m\x1b[H\x1b[2J"));
+  std::size_t start = std::string("\x1b[0m\x1b[H\x1b[2J").size();
+  std::string text;
+  int lines = 0;
+  while (start <= notice.size()) {
+    std::size_t end = notice.find("\r\n", start);
+    if (end == std::string::npos) end = notice.size();
+    const std::string line = notice.substr(start, end - start);
+    EXPECT_LE(line.size(), 30u) << line;
+    text += (text.empty() ? "" : " ") + line;
+    ++lines;
+    start = end + 2;
+  }
+  EXPECT_EQ(
+      "This window is 30 columns by 24 rows; the program needs at least 80 columns and 25 rows. "
+      "Please enlarge the window.",
+      text);
+  EXPECT_EQ(4, lines);
+
+  // A tiny window shows what fits.
+  EXPECT_EQ("\x1b[0m\x1b[H\x1b[2JThis\r\nwindo", SmallTerminalNotice(5, 2));
+}
+
+// A pseudo-terminal: the backend runs on its terminal side; the test types on the other side
+// and reads what the backend painted.
+class TerminalBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(0, grantpt(master_));
+    ASSERT_EQ(0, unlockpt(master_));
+    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+    ASSERT_EQ(0, fcntl(master_, F_SETFL, O_NONBLOCK));
+    SetSize(80, 25);
+    ASSERT_EQ(0, tcgetattr(terminal_, &original_));
+  }
+
+  void TearDown() override {
+    interrupts::Clear();
+    if (master_ >= 0) close(master_);
+    close(terminal_);
+  }
+
+  void SetSize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ASSERT_EQ(0, ioctl(master_, TIOCSWINSZ, &size));
+  }
+
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
+  }
+
+  // What the backend wrote since the last call, read until `marker` has come (or a few
+  // seconds have passed, which fails the test that looks for it).
+  std::string ReadUntil(const std::string& marker) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      const std::size_t found = pending_.find(marker);
+      if (found != std::string::npos) {
+        std::string out = pending_.substr(0, found + marker.size());
+        pending_.erase(0, found + marker.size());
+        return out;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "no " << testing::PrintToString(marker) << " in "
+                      << testing::PrintToString(pending_);
+        return std::string();
+      }
+      pollfd in{master_, POLLIN, 0};
+      poll(&in, 1, 50);
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  void ExpectOriginalSettings() {
+    termios now{};
+    ASSERT_EQ(0, tcgetattr(terminal_, &now));
+    EXPECT_EQ(original_.c_iflag, now.c_iflag);
+    EXPECT_EQ(original_.c_oflag, now.c_oflag);
+    EXPECT_EQ(original_.c_cflag, now.c_cflag);
+    EXPECT_EQ(original_.c_lflag, now.c_lflag);
+    for (int i = 0; i < NCCS; ++i) EXPECT_EQ(original_.c_cc[i], now.c_cc[i]) << "c_cc " << i;
+  }
+
+  int master_ = -1;
+  int terminal_ = -1;
+  termios original_{};
+  std::string pending_;
+};
+
+TEST_F(TerminalBackendTest, RawModeWhileRunningAndTheTerminalGivenBackAtTheEnd) {
+  Screen screen;
+  {
+    TerminalBackend backend(terminal_, terminal_, true);
+    termios now{};
+    ASSERT_EQ(0, tcgetattr(terminal_, &now));
+    EXPECT_EQ(0u, now.c_lflag & (ICANON | ECHO));
+    EXPECT_NE(0u, now.c_lflag & ISIG);
+    EXPECT_EQ(3, now.c_cc[VINTR]);
+    EXPECT_EQ(0u, now.c_iflag & (IXON | ICRNL));
+    EXPECT_THROW(TerminalBackend(terminal_, terminal_, true), std::logic_error);
+
+    screen.GotoXY(1, 13);
+    screen.Write("Bye");
+    backend.Restore(screen);
+    ExpectOriginalSettings();
+  }
+  const std::string out = ReadUntil("\x1b[0m\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(0u, out.find("\x1b[?7l")) << "autowrap goes off first";
+  EXPECT_EQ(std::string::npos, out.find("\x1b[?1049h")) << "no alternate screen";
+  EXPECT_NE(std::string::npos, out.find("\x1b[2J"));
+  // The text, then the cursor after it on row 13, where the shell's prompt will appear.
+  EXPECT_NE(std::string::npos, out.find("\x1b[13HBye\x1b[0m\x1b[?7h\x1b[?25h"));
+  ExpectOriginalSettings();
+}
+
+TEST_F(TerminalBackendTest, KeysArePaintedScreenThenDecodedKeys) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  screen.Write("Menu");
+  Type("\x1b[Ax\x1b[1;5B\xc3\xa9");
+  const KeyEvent up = backend.WaitKey(screen);
+  EXPECT_EQ(0, up.code);
+  EXPECT_EQ(72, up.scan);
+  EXPECT_EQ('x', backend.WaitKey(screen).code);
+  EXPECT_EQ(80, backend.WaitKey(screen).scan);
+  EXPECT_EQ(130, backend.WaitKey(screen).code);
+  ReadUntil("Menu");
+
+  Type("\x1b");  // a lone Esc comes once the time-out has passed
+  EXPECT_EQ(27, backend.WaitKey(screen).code);
+}
+
+TEST_F(TerminalBackendTest, ASignalWakesTheWait) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  std::raise(SIGINT);
+  const KeyEvent none = backend.WaitKey(screen);
+  EXPECT_EQ(0, none.code);
+  EXPECT_EQ(0, none.scan);
+  EXPECT_EQ(interrupts::Kind::kBreak, interrupts::Pending());
+}
+
+TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  screen.Write("Grid");
+  backend.Show(screen, true);
+  ReadUntil("Grid");
+
+  SetSize(60, 20);
+  std::raise(SIGWINCH);
+  screen.Write(" changed");
+  backend.Show(screen, true);
+  EXPECT_EQ(std::string::npos, ReadUntil("enlarge the window.").find("changed"));
+
+  Type("q");
+  SetSize(100, 30);
+  std::raise(SIGWINCH);
+  EXPECT_EQ('q', backend.WaitKey(screen).code);
+  const std::string repaint = ReadUntil("Grid changed");
+  EXPECT_NE(std::string::npos, repaint.find("\x1b[2J")) << "the whole grid comes back";
+}
+
+TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsTheProgram) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  close(master_);
+  master_ = -1;
+  try {
+    backend.WaitKey(screen);
+    ADD_FAILURE() << "no ProgramEnd";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(129, end.status);
+    EXPECT_EQ(0, end.signal);
+  }
+}
+
+// Runs `body` with a backend in a child process and gives back how the child ended.
+template <typename Body>
+int InChild(int terminal, Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    TerminalBackend backend(terminal, terminal, true);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(TerminalBackendTest, ACrashRestoresTheTerminalAndStillKillsTheProcess) {
+  const int status = InChild(terminal_, [] { std::abort(); });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(SIGABRT, WTERMSIG(status));
+  ReadUntil("\x18\x1b[0m\x1b[?7h\x1b[?25h\r\n");
+  ExpectOriginalSettings();
+}
+
+TEST_F(TerminalBackendTest, TerminationThatNoCheckPointSeesEndsAfterTheSafetyNetDelay) {
+  const int status = InChild(terminal_, [] {
+    std::raise(SIGTERM);
+    for (;;) pause();  // never looks at its interrupts
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(128 + SIGTERM, WEXITSTATUS(status));
+  ReadUntil("\x18\x1b[0m\x1b[?7h\x1b[?25h\r\n");
+  ExpectOriginalSettings();
+}
+
+}  // namespace
