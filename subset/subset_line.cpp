@@ -1,0 +1,129 @@
+// The header line and the subset line.
+#include "subset/subset_line.h"
+
+#include <algorithm>
+
+#include "console/text_file.h"
+#include "dataset/field_scanner.h"
+
+namespace {
+
+// Runs of blanks are made as the blank-string helper makes them: at most 80.
+constexpr std::int16_t kMostBlanks = 80;
+
+std::int16_t BlankRun(std::int16_t count) {
+  return std::clamp<std::int16_t>(count, 0, kMostBlanks);
+}
+
+// Writes pieces of one subset line, joining pieces that lie next to each other in the data
+// line into one write. With most columns ticked, a subset line is then a few long copies
+// instead of two small writes a column.
+template <typename Sink>
+class PieceWriter {
+ public:
+  explicit PieceWriter(Sink& sink) : sink_(sink) {}
+  ~PieceWriter() = default;
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+
+  // Bytes of the data line, written as they stand there.
+  void Copy(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.data() != end_) {
+      Flush();
+      begin_ = bytes.data();
+    }
+    end_ = bytes.data() + bytes.size();
+  }
+  void Blanks(std::int16_t count) {
+    if (count <= 0) return;
+    Flush();
+    sink_.WriteBlanks(count);
+  }
+  void Text(std::string_view bytes) {
+    Flush();
+    sink_.Write(bytes);
+  }
+  // `blanks` blanks, then field. When the blanks are those that stand right before the field
+  // in the line, the line holds exactly these bytes, and they join the copy. (An empty field
+  // may stand for no place in the line at all, so it never does.)
+  void Field(std::int16_t blanks, bool blanksBeforeField, std::string_view field) {
+    const std::int16_t run = BlankRun(blanks);
+    if (blanksBeforeField && run == blanks && !field.empty()) {
+      Copy(
+          std::string_view(field.data() - blanks, field.size() + static_cast<std::size_t>(blanks)));
+    } else {
+      Blanks(run);
+      Copy(field);
+    }
+  }
+  void EndLine() {
+    Flush();
+    sink_.WriteLn();
+  }
+
+ private:
+  void Flush() {
+    if (begin_ != end_)
+      sink_.Write(std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)));
+    begin_ = end_ = nullptr;
+  }
+
+  Sink& sink_;
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+};
+
+}  // namespace
+
+template <typename Sink>
+void WriteHeaderLine(const Catalogue& catalogue, std::int16_t lastVariable, Sink& out) {
+  out.Write("\"Line\"\t\"Country\"\t\"Year\"");
+  for (int k = 1; k <= lastVariable; ++k) {
+    const VariableEntry& variable = catalogue.variables[k];
+    if (!variable.selected) continue;
+    out.Write("\t\"");
+    out.Write(variable.name);
+    out.Write("\"");
+  }
+  out.WriteLn();
+}
+
+template <typename Sink>
+void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int16_t lastVariable,
+                     Sink& out) {
+  PieceWriter<Sink> writer(out);
+  LineCursor cursor(line);
+  std::int16_t count = 0;
+
+  writer.Copy(cursor.NextField(count));
+
+  const std::string_view name = cursor.NextQuotedField(count);
+  writer.Blanks(BlankRun(count));
+  writer.Text("\"");
+  writer.Text(name);
+  writer.Text("\"");
+
+  std::string_view field = cursor.NextField(count);
+  writer.Field(count, true, field);
+
+  bool lastColumnWritten = true;
+  std::int16_t pendingBlanks = 0;
+  for (int k = 1; k <= lastVariable; ++k) {
+    field = cursor.NextField(count);
+    if (lastColumnWritten) pendingBlanks = count;
+    if (catalogue.variables[k].selected) {
+      // After a written column the blanks are this field's own, standing right before it.
+      writer.Field(pendingBlanks, lastColumnWritten, field);
+      lastColumnWritten = true;
+    } else {
+      lastColumnWritten = false;
+    }
+  }
+  writer.EndLine();
+}
+
+template void WriteHeaderLine(const Catalogue&, std::int16_t, StringSink&);
+template void WriteHeaderLine(const Catalogue&, std::int16_t, TextFile&);
+template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, StringSink&);
+template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, TextFile&);
