@@ -1,0 +1,92 @@
+// The extraction run.
+#include "subset/extraction.h"
+
+#include "console/format.h"
+#include "dataset/data_files.h"
+#include "dataset/field_scanner.h"
+#include "subset/subset_line.h"
+#include "ui/file_prompts.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int kProgressEvery = 10;
+
+}  // namespace
+
+std::int16_t LastCountry(const Catalogue& catalogue) {
+  for (int k = catalogue.countryCount; k >= 1; --k) {
+    if (catalogue.countries[k].selected) return static_cast<std::int16_t>(k);
+  }
+  return 0;
+}
+
+std::int16_t LastVariable(const Catalogue& catalogue) {
+  for (int k = catalogue.variableCount; k >= 1; --k) {
+    if (catalogue.variables[k].selected) return static_cast<std::int16_t>(k);
+  }
+  return 0;
+}
+
+std::string ProgressPercent(int j, int lastCountry) {
+  return format::Real(static_cast<double>(j) * 100.0 / static_cast<double>(lastCountry), 2, 0);
+}
+
+void ShowProgress(Console& console, int j, int lastCountry) {
+  console.GotoXY(19, 3);
+  console.ClearToEndOfLine();
+  console.Write(ProgressPercent(j, lastCountry));
+  console.Write(" Percent Complete...");
+}
+
+void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
+                std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output) {
+  // The index may promise more years than the table holds; their lines still fill each
+  // country's block and are stepped over.
+  const long blockLines = catalogue.linesPerCountry;
+  const int yearCount = catalogue.yearCount;
+  char line[kLineWidth];
+  for (int j = 1; j <= lastCountry; ++j) {
+    if (j % kProgressEvery == 0) ShowProgress(console, j, lastCountry);
+    if (!catalogue.countries[j].selected) {
+      dataFile.SkipLines(blockLines);
+      continue;
+    }
+    for (int i = 1; i <= yearCount; ++i) {
+      if (!catalogue.yearSelected[i]) {
+        dataFile.SkipLine();
+        continue;
+      }
+      const std::size_t length = dataFile.ReadText(line, sizeof line);
+      dataFile.SkipLine();
+      WriteSubsetLine(std::string_view(line, length), catalogue, lastVariable, output);
+    }
+    dataFile.SkipLines(blockLines - yearCount);
+  }
+}
+
+void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue) {
+  const ShortString<30> dataFileName = kDataFileName;
+  const ShortString<40> title = "Subset ZEM5.6 Data";
+  ShortString<30> outputName;
+  TextFile output;
+  AskOutputFile(console, outputName, output, dataFileName, dataFile, title);
+  // Also after a failed creation, where the prompt closed the data file: this opens it again.
+  dataFile.OpenRead();
+  if (outputName.empty()) return;
+
+  const std::int16_t lastCountry = LastCountry(catalogue);
+  const std::int16_t lastVariable = LastVariable(catalogue);
+
+  console.ClearScreen();
+  console.GotoXY(1, 3);
+  console.Write("List variable names on first line of file? (y/n)");
+  console.WriteLn();
+  if (AskYesNo(console)) WriteHeaderLine(catalogue, lastVariable, output);
+
+  console.ClearScreen();
+  console.GotoXY(1, 3);
+  console.Write("Subsetting data...");
+  CopySubset(console, dataFile, catalogue, lastCountry, lastVariable, output);
+  output.Close();
+}

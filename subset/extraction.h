@@ -1,0 +1,39 @@
+// The extraction run: asks for the output file, rewinds the data file, and copies the ticked
+// lines of the ticked countries, cut down to the ticked variables, into the output file.
+//
+// The data file is read front to back, only up to the end of the block of the last ticked
+// country; lines that are not wanted are skipped without being scanned. What was written
+// before a failed write stays in the output file, and the data file is never written to.
+#ifndef ZEM56_SUBSET_EXTRACTION_H_
+#define ZEM56_SUBSET_EXTRACTION_H_
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/text_file.h"
+#include "dataset/catalogue.h"
+
+// The highest ticked country (variable) number, 0 when none holds a tick.
+std::int16_t LastCountry(const Catalogue& catalogue);
+std::int16_t LastVariable(const Catalogue& catalogue);
+
+// The share of the countries done when country j is reached, as the progress display shows
+// it: j * 100 / lastCountry rounded to a whole number (a half goes up), at least 2 wide.
+std::string ProgressPercent(int j, int lastCountry);
+
+// Writes the percentage for country j at column 19 of row 3, after "Subsetting data...".
+void ShowProgress(Console& console, int j, int lastCountry);
+
+// Reads the data file from where it stands (its start) through the block of country
+// lastCountry and writes the subset lines of the ticked countries and years to output,
+// showing the progress at every 10th country. A data file that ends early gives empty lines.
+void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
+                std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output);
+
+// The whole run from the output file prompt to the closing of the output file. The data file
+// is rewound (reopened by its own path) whatever the prompt gave back, so it is open and at its
+// start afterwards unless the run copied from it. A failed read or write stops the run with a
+// RunTimeError.
+void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue);
+
+#endif  // ZEM56_SUBSET_EXTRACTION_H_

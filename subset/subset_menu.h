@@ -1,0 +1,23 @@
+// SubsetMenu: the subsetting screen. It opens the data set and loads the catalogue on the
+// first visit, and from its eight items the user ticks countries, years and variables, clears
+// a list, or runs the extraction.
+#ifndef ZEM56_SUBSET_SUBSET_MENU_H_
+#define ZEM56_SUBSET_SUBSET_MENU_H_
+
+#include "console/console.h"
+#include "console/text_file.h"
+#include "dataset/catalogue.h"
+
+// Whether each selection list holds a tick, as the lists last reported it. The application
+// keeps one for the whole run, beside the catalogue.
+struct SubsetChoices {
+  bool countriesChosen = false;
+  bool yearsChosen = false;
+  bool variablesChosen = false;
+};
+
+// Runs the subsetting screen until "Return to Main Menu" or Esc. When the data set's files
+// cannot be opened it shows why and returns at once. The data file stays open on leaving.
+void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices);
+
+#endif  // ZEM56_SUBSET_SUBSET_MENU_H_
