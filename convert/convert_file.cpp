@@ -1,0 +1,40 @@
+// The conversion run: prompts, options, and the conversion itself.
+#include "convert/convert_file.h"
+
+#include "console/short_string.h"
+#include "console/text_file.h"
+#include "convert/conversion_menu.h"
+#include "convert/conversion_options.h"
+#include "convert/line_conversion.h"
+#include "ui/file_prompts.h"
+
+void ConvertFile(Console& console, MenuItems& sharedItems) {
+  ConversionOptions options = DefaultConversionOptions();
+  const ShortString<40> title = "Change Format of ZEM5.6 ASCII File";
+
+  // Declared input first, so that if a read or write throws, the output is released first.
+  ShortString<30> inputName;
+  TextFile input;
+  AskInputFile(console, inputName, input, title);
+  if (inputName.empty()) return;
+
+  ShortString<30> outputName;
+  TextFile output;
+  AskOutputFile(console, outputName, output, inputName, input, title);
+  if (!outputName.empty()) {
+    if (ConversionMenu(console, sharedItems, options)) {
+      console.ClearScreen();
+      console.GotoXY(1, 3);
+      console.Write("Converting from ");
+      console.Write(inputName);
+      console.Write(" to ");
+      console.Write(outputName);
+      console.Write("...");
+      console.Flush();  // the user sees the line while a large file is converted
+      ConvertLines(input, output, options);
+    }
+    output.Close();
+  }
+  // One way of giving up at the output prompt has already closed the input.
+  if (input.IsOpen()) input.Close();
+}

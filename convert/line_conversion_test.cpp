@@ -1,0 +1,232 @@
+// The conversion of single lines and of whole files, without a console.
+#include "convert/line_conversion.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/run_time_error.h"
+#include "dataset/test_temp_dir.h"
+
+namespace {
+
+ConversionOptions With(const char* marker, const char* quotes, const char* separator) {
+  ConversionOptions options = DefaultConversionOptions();
+  options.values[kMissingMarker] = marker;
+  options.values[kNameQuotes] = quotes;
+  options.values[kSeparator] = separator;
+  return options;
+}
+
+std::string Convert(std::string_view line, const ConversionOptions& options) {
+  ConvertedLine out;
+  ConvertLine(line, options, out);
+  return std::string(out.view());
+}
+
+const ConversionOptions kDefaults = DefaultConversionOptions();
+const ConversionOptions kMarkerDot = With(".", "\"", "  ");
+const ConversionOptions kNoQuotes = With("\"   .\"", "", "  ");
+const ConversionOptions kTabs = With("NA", "\"", "\t");
+const ConversionOptions kCommas = With("\"\"", "'", ",");
+const ConversionOptions kThreeSpaces = With("\"   .\"", "\"", "   ");
+const ConversionOptions kLongest = With("MISSING", "<<<>>>!", "|-----|");
+
+struct LineCase {
+  const char* what;
+  std::string line;
+  const ConversionOptions& options;
+  std::string expected;
+};
+
+TEST(ConvertLineTest, Table) {
+  const LineCase cases[] = {
+      {"empty line", "", kDefaults, "  \"\"  "},
+      {"number and name only", "12 \"Chad\"", kDefaults, "12  \"Chad\"  "},
+      {"a full data line", "    7  \"New Zealand\"  1990    12.5     .", kDefaults,
+       "7  \"New Zealand\"  1990  12.5  \"   .\""},
+      {"number right before the name", "7\"Peru\" 1990 3", kDefaults, "7  \"Peru\"  1990  3"},
+      {"a missing year", "3 \"Mali\" . 5", kDefaults, "3  \"Mali\"  \"   .\"  5"},
+      {"a lone full stop as number or name stays", ". \".\" .", kDefaults, ".  \".\"  \"   .\""},
+      {"only a lone full stop is missing", "3 \"Mali\" 1990 .5 .. 5. -.", kDefaults,
+       "3  \"Mali\"  1990  .5  ..  5.  -."},
+      {"marker chosen as a full stop", "3 \"Mali\" 1990 . 4 .", kMarkerDot,
+       "3  \"Mali\"  1990  .  4  ."},
+      {"more than 15 value fields", "1 \"Oman\" 1990 1 2 3 4 5 6 7 8 9 10 11 12 13 14 . 16 17 18",
+       kDefaults,
+       "1  \"Oman\"  1990  1  2  3  4  5  6  7  8  9  10  11  12  13  14  \"   .\"  16  17  18"},
+      {"header line of a subset file", "\"Line\"\t\"Country\"\t\"Year\"\t\"POP   \"", kDefaults,
+       "  \"Line\"  \t"},
+      {"quotes Nothing", "1 \"Fiji\" 1990 .", kNoQuotes, "1  Fiji  1990  \"   .\""},
+      {"separator Tabs", "1 \"Fiji\" 1990 2.5 .", kTabs, "1\t\"Fiji\"\t1990\t2.5\tNA"},
+      {"separator comma", "1 \"Fiji\" 1990 2.5 .", kCommas, "1,'Fiji',1990,2.5,\"\""},
+      {"separator Spaces 3", "1 \"Fiji\" 1990 .", kThreeSpaces, "1   \"Fiji\"   1990   \"   .\""},
+      {"settings of 7 characters", "1 \"Fiji\" . 2", kLongest,
+       "1|-----|<<<>>>!Fiji<<<>>>!|-----|MISSING|-----|2"},
+      {"a tab is part of a field", "1 \"Fiji\" 1990\t2 3", kCommas, "1,'Fiji',1990\t2,3"},
+      {"a quote ends the value fields", "1 \"Fiji\" 1990 2\"x\" 3", kDefaults,
+       "1  \"Fiji\"  1990  2"},
+      {"trailing blanks", "1 \"Fiji\" 1990 2   ", kDefaults, "1  \"Fiji\"  1990  2"},
+      {"no name", "1 1990 2", kDefaults, "1  \"\"  1990  2"},
+      {"name without its closing quote", "1 \"Fiji 1990", kDefaults, "1  \"Fiji 1990\"  "},
+      {"fields of more than 30 characters are cut",
+       "1 \"The Name Of This Country Is Too Long\" 1234567890123456789012345678901234 5", kDefaults,
+       "1  \"The Name Of This Country Is To\"  123456789012345678901234567890  5"},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(c.expected, Convert(c.line, c.options)) << c.what;
+  }
+}
+
+TEST(ConvertLineTest, OnlyTheFirst255CharactersCount) {
+  std::string line = "1 \"A\"";
+  for (int i = 0; i < 150; ++i) line += " 9";  // 305 characters; 255 end with the 125th value
+  std::string expected = "1  \"A\"  9";
+  for (int i = 1; i < 125; ++i) expected += "  9";
+  EXPECT_EQ(expected, Convert(line, kDefaults));
+
+  // A field that runs across the 255th character is cut there.
+  const std::string cutField = std::string(250, ' ') + "12345678";
+  EXPECT_EQ("12345  \"\"  ", Convert(cutField, kDefaults));
+}
+
+TEST(ConvertLineTest, TheLongestPossibleOutputIsNotCut) {
+  // 128 lone full stops: the number, then 127 markers, all with 7-character settings.
+  std::string line = ".";
+  for (int i = 1; i < 128; ++i) line += " .";
+  ASSERT_EQ(255u, line.size());
+  std::string expected = ".|-----|<<<>>>!<<<>>>!|-----|MISSING";
+  for (int i = 1; i < 127; ++i) expected += "|-----|MISSING";
+  const std::string got = Convert(line, kLongest);
+  EXPECT_EQ(expected, got);
+  EXPECT_LE(got.size(), ConvertedLine::kCapacity);
+}
+
+// Whole files: bytes in, bytes out.
+class ConvertLinesTest : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& input, const ConversionOptions& options = kDefaults) {
+    TextFile in, out;
+    in.Assign(dir.Put("in.asc", input));
+    in.OpenRead();
+    out.Assign(dir.File("out.txt"));
+    out.Create();
+    ConvertLines(in, out, options);
+    out.Close();
+    in.Close();
+    return Read(dir.File("out.txt"));
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
+  }
+
+  TempDir dir;
+};
+
+struct FileCase {
+  const char* what;
+  std::string input;
+  std::string expected;
+};
+
+TEST_F(ConvertLinesTest, OneOutputLinePerInputLine) {
+  const std::string longLine = "2 \"B\" " + std::string(300, '7');
+  const FileCase cases[] = {
+      {"empty file", "", ""},
+      {"one line", "1 \"A\" 1990 .\r\n", "1  \"A\"  1990  \"   .\"\r\n"},
+      {"last line without its line end", "1 \"A\" 5\r\n2 \"B\" 6",
+       "1  \"A\"  5\r\n2  \"B\"  6\r\n"},
+      {"empty lines", "\r\n\r\n", "  \"\"  \r\n  \"\"  \r\n"},
+      {"a CR alone ends a line", "1 \"A\" 5\r2 \"B\" 6\r\n", "1  \"A\"  5\r\n2  \"B\"  6\r\n"},
+      {"a lone LF is an ordinary character", "1 \"A\" 5\n6 \"B\" 7\r\n", "1  \"A\"  5\n6\r\n"},
+      {"Ctrl-Z ends the file", "1 \"A\" 5\r\n2 \"B\" 6\x1a\r\n3 \"C\" 7\r\n",
+       "1  \"A\"  5\r\n2  \"B\"  6\r\n"},
+      {"Ctrl-Z at the start of a line",
+       "1 \"A\" 5\r\n\x1a"
+       "2 \"B\" 6\r\n",
+       "1  \"A\"  5\r\n"},
+      {"a long line is cut and the next one read whole", longLine + "\r\n3 \"C\" 8\r\n",
+       "2  \"B\"  " + std::string(30, '7') + "\r\n3  \"C\"  8\r\n"},
+  };
+  for (const FileCase& c : cases) {
+    EXPECT_EQ(c.expected, Run(c.input)) << c.what;
+  }
+}
+
+TEST_F(ConvertLinesTest, EveryByteButTheLineAndFileEndsIsCopied) {
+  // Names may hold any byte but the double quote; value fields neither blanks nor quotes.
+  std::string nameBytes, valueBytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\r' || b == 26 || b == '"') continue;
+    nameBytes += static_cast<char>(b);
+    if (b != ' ') valueBytes += static_cast<char>(b);
+  }
+  std::string input, expected;
+  for (std::size_t i = 0; i < nameBytes.size(); i += 30) {
+    const std::string name = nameBytes.substr(i, 30);
+    input += "1 \"" + name + "\" 2\r\n";
+    expected += "1,'" + name + "',2\r\n";
+  }
+  for (std::size_t i = 0; i < valueBytes.size(); i += 30) {
+    const std::string value = valueBytes.substr(i, 30);
+    if (value == ".") continue;
+    input += value + " \"N\" " + value + "\r\n";
+    expected += value + ",'N'," + value + "\r\n";
+  }
+  EXPECT_EQ(expected, Run(input, kCommas));
+}
+
+// An output file that may not grow past a limit, as on a disk that fills up.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // so the write fails instead
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_;
+};
+
+TEST_F(ConvertLinesTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
+  std::string input, expected;
+  for (int i = 0; i < 20000; ++i) {
+    input += std::to_string(i) + " \"Chad\" 1990 . 2.5\r\n";
+    expected += std::to_string(i) + "  \"Chad\"  1990  \"   .\"  2.5\r\n";
+  }
+  ASSERT_GT(expected.size(), 3 * TextFile::kBufferSize);
+  const rlim_t limit = 2 * TextFile::kBufferSize + 1000;
+
+  TextFile in, out;
+  in.Assign(dir.Put("in.asc", input));
+  in.OpenRead();
+  out.Assign(dir.File("out.txt"));
+  out.Create();
+  {
+    FileSizeLimit full(limit);
+    try {
+      ConvertLines(in, out, kDefaults);
+      ADD_FAILURE() << "the write past the limit must fail";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(101, error.code);
+    }
+  }
+  EXPECT_EQ(expected.substr(0, limit), Read(dir.File("out.txt")));
+}
+
+}  // namespace
