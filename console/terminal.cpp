@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -125,8 +124,9 @@ void InstallSignalHandlers() {
   for (Handled& h : handledSignals) {
     struct sigaction current {};
     sigaction(h.signal, nullptr, &current);
-    // A request signal ignored by whoever started the program (nohup) stays ignored.
-    if (h.kind == Handled::kRequest && current.sa_handler == SIG_IGN) continue;
+    // A hang-up ignored by whoever started the program (nohup) stays ignored. Ctrl-C is the
+    // program's own Ctrl-Break, so it is caught even when it was ignored.
+    if (h.signal == SIGHUP && current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     switch (h.kind) {
