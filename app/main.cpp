@@ -1,10 +1,43 @@
 // The program's entry: a terminal console, the main menu, and a clean end on every way out.
+//
+// Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
+// request) arrives here as an exception, so the stack unwinds first and every file is written
+// out and closed by its owner; then the terminal is given back, and only then does the
+// process end, re-raising a fatal signal so that the parent sees it.
+#include <csignal>
 #include <cstdio>
 
 #include "app/main_menu.h"
 #include "console/run_time_error.h"
+#include "console/terminal.h"
 
 int main() {
-  std::fputs("zem56: the terminal backend is not built yet\n", stderr);
-  return 1;
+  if (!TerminalBackend::StdioAreTerminals()) {
+    std::fputs("zem56: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  int status = 0;
+  int signal = 0;
+  TerminalBackend terminal;
+  Console console(terminal);
+  interrupts::SetPoller(&console);
+  try {
+    AppContext app(console);
+    MainMenu(app);
+  } catch (const RunTimeError& error) {
+    // Straight onto the screen: the console's own writes would look at interrupts again.
+    console.screen().Write(error.Message());
+    console.screen().NewLine();
+    status = error.code;
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    signal = end.signal;
+  }
+  interrupts::SetPoller(nullptr);
+  terminal.Restore(console.screen());
+  if (signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return status;
 }
