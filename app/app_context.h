@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "subset/subset_menu.h"
 #include "ui/menu.h"
 
 struct AppContext {
@@ -17,6 +18,8 @@ struct AppContext {
   // The countries, years and variables with their ticks, and the flags dataFileOpen and
   // catalogueLoaded.
   Catalogue catalogue;
+  // Whether each selection list holds a tick.
+  SubsetChoices subsetChoices;
   // The data set's data file: opened on the first visit of the subsetting screen on which
   // both data set files exist, closed when the program ends.
   TextFile dataFile;

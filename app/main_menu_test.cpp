@@ -57,14 +57,18 @@ TEST(MainMenuTest, TitleScreen) {
 
 TEST(MainMenuTest, TheHighlightComesBackOnTheItemChosenLast) {
   ScriptedBackend keys;
-  std::vector<int> rows;
-  keys.OnWait([&](const Screen& s) { rows.push_back(HighlightedRow(s)); });
-  // Conversion (returns at once here), then Esc, then the subsetting item, then Exit.
-  keys.Scan(scan::kDown).Enter().Esc().Enter().Scan(scan::kUp).Enter();
+  std::vector<int> rows;  // the highlighted row at every wait on the main screen
+  keys.OnWait([&](const Screen& s) {
+    if (s.RowText(3) == "                             Version 3c") rows.push_back(HighlightedRow(s));
+  });
+  // The conversion, given up at its first prompt; Esc; the subsetting screen, which finds no
+  // data set in the test's folder and waits for a key; then Exit.
+  keys.Scan(scan::kDown).Enter().Enter().Esc().Enter().Code(' ').Scan(scan::kUp).Enter();
   Console console(keys);
   AppContext app(console);
   MainMenu(app);
   EXPECT_EQ((std::vector<int>{10, 11, 11, 10, 10, 12}), rows);
+  EXPECT_EQ(0u, keys.remaining());
 }
 
 TEST(MainMenuTest, ExitToDosClearsTheScreenAndLeavesTheCursorOnRow13) {
