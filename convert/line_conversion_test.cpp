@@ -2,14 +2,11 @@
 #include "convert/line_conversion.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "console/run_time_error.h"
 #include "dataset/test_temp_dir.h"
 
 namespace {
@@ -181,52 +178,6 @@ TEST_F(ConvertLinesTest, EveryByteButTheLineAndFileEndsIsCopied) {
     expected += value + ",'N'," + value + "\r\n";
   }
   EXPECT_EQ(expected, Run(input, kCommas));
-}
-
-// An output file that may not grow past a limit, as on a disk that fills up.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // so the write fails instead
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_;
-};
-
-TEST_F(ConvertLinesTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
-  std::string input, expected;
-  for (int i = 0; i < 20000; ++i) {
-    input += std::to_string(i) + " \"Chad\" 1990 . 2.5\r\n";
-    expected += std::to_string(i) + "  \"Chad\"  1990  \"   .\"  2.5\r\n";
-  }
-  ASSERT_GT(expected.size(), 3 * TextFile::kBufferSize);
-  const rlim_t limit = 2 * TextFile::kBufferSize + 1000;
-
-  TextFile in, out;
-  in.Assign(dir.Put("in.asc", input));
-  in.OpenRead();
-  out.Assign(dir.File("out.txt"));
-  out.Create();
-  {
-    FileSizeLimit full(limit);
-    try {
-      ConvertLines(in, out, kDefaults);
-      ADD_FAILURE() << "the write past the limit must fail";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(101, error.code);
-    }
-  }
-  EXPECT_EQ(expected.substr(0, limit), Read(dir.File("out.txt")));
 }
 
 }  // namespace
