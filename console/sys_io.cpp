@@ -37,11 +37,11 @@ State& TheState() {
 }
 
 // Counts the call and tells whether it is the one to fail; if so errno is what it sets.
-bool Enter(Operation operation, int fd, int flags, int& error) {
+bool Enter(Operation operation, int fd, const char* path, int flags, int& error) {
   State& state = TheState();
   ++state.count;
   const bool fail = state.count == state.failAt;
-  state.trace.push_back(Call{operation, fd, flags, fail});
+  state.trace.push_back(Call{operation, fd, path, flags, fail});
   if (fail) error = state.error != 0 ? state.error : DefaultError(operation);
   return fail;
 }
@@ -78,7 +78,7 @@ using fault::Operation;
 
 int Open(const char* path, int flags, mode_t mode) {
   int error = 0;
-  if (fault::Enter(Operation::kOpen, -1, flags, error)) {
+  if (fault::Enter(Operation::kOpen, -1, path, flags, error)) {
     errno = error;
     return -1;
   }
@@ -89,7 +89,7 @@ int Open(const char* path, int flags, mode_t mode) {
 
 ssize_t Read(int fd, void* buffer, std::size_t count) {
   int error = 0;
-  if (fault::Enter(Operation::kRead, fd, 0, error)) {
+  if (fault::Enter(Operation::kRead, fd, "", 0, error)) {
     errno = error;
     return -1;
   }
@@ -98,7 +98,7 @@ ssize_t Read(int fd, void* buffer, std::size_t count) {
 
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
   int error = 0;
-  if (fault::Enter(Operation::kWrite, fd, 0, error)) {
+  if (fault::Enter(Operation::kWrite, fd, "", 0, error)) {
     errno = error;
     return -1;
   }
@@ -107,7 +107,7 @@ ssize_t Write(int fd, const void* buffer, std::size_t count) {
 
 int Close(int fd) {
   int error = 0;
-  if (fault::Enter(Operation::kClose, fd, 0, error)) {
+  if (fault::Enter(Operation::kClose, fd, "", 0, error)) {
     ::close(fd);
     errno = error;
     return -1;

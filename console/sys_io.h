@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #ifdef ZEM56_FAULT_INJECTION
+#include <string>
 #include <vector>
 #endif
 
@@ -29,10 +30,11 @@ namespace fault {
 enum class Operation { kOpen, kRead, kWrite, kClose };
 
 // One call of a wrapper. fd is the descriptor worked on; for kOpen it is the one the open
-// gave back (-1 when it failed). flags are the open's flags, 0 for the others.
+// gave back (-1 when it failed). path and flags are the open's, empty and 0 for the others.
 struct Call {
   Operation operation;
   int fd;
+  std::string path;
   int flags;
   bool failed;  // this is the call that was made to fail
 };
