@@ -1,0 +1,82 @@
+"""Small synthetic data sets in the program's index and data file formats.
+
+The index file "ZEM56.IDX" is one stream of characters: the four counts, then the country
+records (3-character code, 14-character name) and the variable records (6 characters) with
+no separator and no line end between them. The first code begins with the blank that ends
+the first year, so every code here is a blank and two letters. The data file "zem56.asc" has
+one line for each country and year, country by country, years ascending, in CR LF lines.
+
+Values are made so that a line can be read by eye: the value of variable k for country j in
+the year with index i is "k" followed by j (two digits), a full stop and i (two digits), e.g.
+"203.01"; it is the missing value "." when j + i + k is a multiple of 7. Each variable column
+has a width of its own, so the blanks in front of a value tell its column.
+"""
+
+CRLF = "\r\n"
+VALUE_WIDTHS = (9, 10, 8, 11, 9, 10)  # column width of variable k (cycled)
+
+
+def country_code(j):
+    return " " + chr(ord("A") + (j - 1) // 26) + chr(ord("A") + (j - 1) % 26)
+
+
+def country_name(j):
+    return f"Country {j:02d}"
+
+
+def value(j, i, k):
+    return "." if (j + i + k) % 7 == 0 else f"{k}{j:02d}.{i:02d}"
+
+
+class DataSet:
+    def __init__(self, countries, years, first_year, variables):
+        self.country_count = countries
+        self.year_count = years
+        self.first_year = first_year
+        self.variable_names = list(variables)  # each at most 6 characters
+
+    @property
+    def variable_count(self):
+        return len(self.variable_names)
+
+    def index_file(self):
+        head = f"{self.country_count} {self.variable_count} {self.year_count} {self.first_year}"
+        countries = "".join(country_code(j) + country_name(j).ljust(14)
+                            for j in range(1, self.country_count + 1))
+        variables = "".join(name.ljust(6) for name in self.variable_names)
+        # The blank that ends the first year is the first character of the first code.
+        return head + countries + variables + CRLF
+
+    def line_number(self, j, i):
+        return (j - 1) * self.year_count + i
+
+    def data_line(self, j, i):
+        """The data line of country j in the year with index i (both from 1), no line end."""
+        line = f"{self.line_number(j, i):5d}  \"{country_name(j)}\"  {self.first_year + i - 1}"
+        for k in range(1, self.variable_count + 1):
+            line += value(j, i, k).rjust(VALUE_WIDTHS[(k - 1) % len(VALUE_WIDTHS)])
+        return line
+
+    def data_file(self):
+        return "".join(self.data_line(j, i) + CRLF
+                       for j in range(1, self.country_count + 1)
+                       for i in range(1, self.year_count + 1))
+
+    def files(self):
+        return {"ZEM56.IDX": self.index_file(), "zem56.asc": self.data_file()}
+
+    # What the selection lists show for an entry (without the mark).
+    def country_label(self, j):
+        return country_code(j) + "  " + country_name(j).ljust(14)
+
+    def year_label(self, i):
+        return str(self.first_year + i - 1)
+
+    def variable_label(self, k):
+        return self.variable_names[k - 1].ljust(6)
+
+
+# 30 countries (3 pages), 12 years (2 pages), 4 variables (1 page).
+PAGED = DataSet(countries=30, years=12, first_year=1981, variables=["POP", "GDP", "CPI", "EXPORT"])
+# The least that opens the subsetting screen.
+TINY = DataSet(countries=2, years=3, first_year=1990, variables=["POP", "GDP"])

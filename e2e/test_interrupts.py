@@ -1,0 +1,184 @@
+"""Ctrl-C, SIGTERM, SIGHUP and a closed terminal: the program ends at once, keeps every line
+it wrote, gives the terminal back as it found it, and never spins."""
+
+import os
+import signal
+import threading
+import time
+import unittest
+
+from harness import TerminalTestCase, cpu_seconds, wait_gone
+from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_prompt,
+                     choose_main, move_to, wait_main_menu, wait_options, wait_prompt)
+
+FIFO = "feed.asc"
+
+
+def input_line(n):
+    return f'{n:7d}  "Land {n % 10}"  {1950 + n % 50}  {n}.25       .  {n % 1000}\r\n'
+
+
+def converted_line(n):
+    """input_line(n) converted with the default settings."""
+    return f'{n}  "Land {n % 10}"  {1950 + n % 50}  {n}.25  "   ."  {n % 1000}\r\n'
+
+
+class SlowFeed(threading.Thread):
+    """Feeds numbered data lines into a FIFO at a bounded rate, so that a conversion reading
+    it is still running whenever the test interrupts it."""
+
+    LINES_PER_CHUNK = 500
+    MAX_LINES = 2_000_000
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path = path
+        os.mkfifo(path)
+        self.finish = threading.Event()
+
+    def run(self):
+        try:
+            fd = os.open(self.path, os.O_WRONLY)  # until the program opens it for reading
+        except OSError:
+            return
+        try:
+            n = 1
+            while not self.finish.is_set() and n < self.MAX_LINES:
+                chunk = "".join(input_line(k) for k in range(n, n + self.LINES_PER_CHUNK))
+                data = chunk.encode()
+                while data:
+                    data = data[os.write(fd, data):]
+                n += self.LINES_PER_CHUNK
+                self.finish.wait(0.002)
+        except OSError:  # the reader has gone
+            pass
+        finally:
+            os.close(fd)
+
+    def stop(self):
+        self.finish.set()
+        try:  # releases a writer still waiting for a reader
+            os.close(os.open(self.path, os.O_RDONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
+        self.join(5)
+
+
+class InterruptTest(TerminalTestCase):
+    def start_long_conversion(self):
+        """Starts a conversion from a FIFO that never runs dry; returns the terminal and the
+        number of whole lines the output file held on disk before the test goes on."""
+        t = self.terminal()
+        feed = SlowFeed(t.path(FIFO))
+        feed.start()
+        self.addCleanup(feed.stop)
+        choose_main(t, 2)
+        answer_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT, FIFO)
+        answer_prompt(t, CONVERT_PROMPT_TITLE, OUTPUT_PROMPT, "out.txt")
+        wait_options(t, current=1)
+        move_to(t, 5, 4)
+        wait_options(t, current=4)
+        t.enter()
+        t.wait_rows({3: f"Converting from {FIFO} to out.txt..."}, what="the conversion running")
+        deadline = time.monotonic() + 5
+        while os.path.getsize(t.path("out.txt")) == 0:
+            self.assertLess(time.monotonic(), deadline, "nothing reached the output file")
+            time.sleep(0.01)
+        return t, t.read_file("out.txt").count(b"\r\n")
+
+    def assertWholeLinesConverted(self, t, lines_seen):
+        output = t.read_file("out.txt")
+        count = output.count(b"\r\n")
+        self.assertGreaterEqual(count, lines_seen, "lines already on disk were lost")
+        expected = "".join(converted_line(n) for n in range(1, count + 1)).encode()
+        if output != expected:
+            at = next(i for i in range(min(len(output), len(expected)) + 1)
+                      if i == len(output) or i == len(expected) or output[i] != expected[i])
+            self.fail(f"the output is not whole converted lines: at byte {at} it holds "
+                      f"{output[max(0, at - 60):at + 60]!r}, expected "
+                      f"{expected[max(0, at - 60):at + 60]!r} (file of {len(output)} bytes)")
+
+    # ---- Ctrl-C ----------------------------------------------------------------------------
+
+    def test_ctrl_c_at_the_main_menu(self):
+        t = self.terminal()
+        wait_main_menu(t, 1)
+        t.keys("C-c")
+        self.assertEqual(t.wait_exit(), 255)
+        t.wait_text("^C", 13, 10)  # at the cursor, on the highlighted item
+        self.assertTerminalRestored(t)
+
+    def test_ctrl_c_at_a_file_name_prompt(self):
+        t = self.terminal(files={"in.asc": input_line(1)})
+        choose_main(t, 2)
+        answer_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT, "in.asc")
+        wait_prompt(t, CONVERT_PROMPT_TITLE, OUTPUT_PROMPT)
+        t.type("abc")
+        wait_prompt(t, CONVERT_PROMPT_TITLE, OUTPUT_PROMPT, "abc")
+        t.keys("C-c")
+        self.assertEqual(t.wait_exit(), 255)
+        t.wait_rows({8: OUTPUT_PROMPT + "abc^C"}, what="^C after the typed text")
+        self.assertTerminalRestored(t)
+        self.assertEqual(sorted(t.data_listing()), ["in.asc"])
+
+    def test_ctrl_c_during_a_conversion_keeps_every_line_written(self):
+        t, lines_seen = self.start_long_conversion()
+        t.keys("C-c")
+        self.assertEqual(t.wait_exit(), 255)
+        t.wait_rows({3: f"Converting from {FIFO} to out.txt...^C"}, what="^C after the line")
+        self.assertTerminalRestored(t)
+        self.assertWholeLinesConverted(t, lines_seen)
+
+    # ---- signals and the terminal going away -----------------------------------------------
+
+    def test_sigterm_and_sighup_at_the_main_menu(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sig.name):
+                t = self.terminal()
+                wait_main_menu(t, 1)
+                pid = t.pid()
+                os.kill(pid, sig)
+                self.assertTrue(wait_gone(pid, 1.0), "still running a second after the signal")
+                self.assertEqual(t.wait_exit(), 128 + sig, "ended by the signal it got")
+                self.assertTerminalRestored(t)
+
+    def test_sighup_during_a_conversion_keeps_every_line_written(self):
+        t, lines_seen = self.start_long_conversion()
+        pid = t.pid()
+        os.kill(pid, signal.SIGHUP)
+        self.assertTrue(wait_gone(pid, 1.0), "still running a second after the hang-up")
+        self.assertEqual(t.wait_exit(), 128 + signal.SIGHUP)
+        self.assertTerminalRestored(t)
+        self.assertWholeLinesConverted(t, lines_seen)
+
+    def test_a_closed_terminal_ends_the_program(self):
+        for where in ("main menu", "name prompt"):
+            with self.subTest(where):
+                t = self.terminal()
+                if where == "main menu":
+                    wait_main_menu(t, 1)
+                else:
+                    choose_main(t, 2)
+                    wait_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT)
+                pid = t.pid()
+                t.kill_pane()
+                self.assertTrue(wait_gone(pid, 1.0), "still running after its terminal closed")
+
+    def test_no_busy_loop_while_waiting_for_a_key(self):
+        for where in ("main menu", "name prompt"):
+            with self.subTest(where):
+                t = self.terminal()
+                if where == "main menu":
+                    wait_main_menu(t, 1)
+                else:
+                    choose_main(t, 2)
+                    wait_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT)
+                pid = t.pid()
+                before = cpu_seconds(pid)
+                time.sleep(1.0)  # the window of the measurement, not a wait for the program
+                used = cpu_seconds(pid) - before
+                self.assertLess(used, 0.2, f"{used:.2f} s of CPU in one second of waiting")
+
+
+if __name__ == "__main__":
+    unittest.main()
