@@ -50,12 +50,19 @@ class DataSet:
     def line_number(self, j, i):
         return (j - 1) * self.year_count + i
 
+    def line_start(self, j, i):
+        """The line number, the name and the year of a data line."""
+        return f"{self.line_number(j, i):5d}  \"{country_name(j)}\"  {self.first_year + i - 1}"
+
+    @staticmethod
+    def value_column(j, i, k):
+        """The value of variable k with the blanks in front of it."""
+        return value(j, i, k).rjust(VALUE_WIDTHS[(k - 1) % len(VALUE_WIDTHS)])
+
     def data_line(self, j, i):
         """The data line of country j in the year with index i (both from 1), no line end."""
-        line = f"{self.line_number(j, i):5d}  \"{country_name(j)}\"  {self.first_year + i - 1}"
-        for k in range(1, self.variable_count + 1):
-            line += value(j, i, k).rjust(VALUE_WIDTHS[(k - 1) % len(VALUE_WIDTHS)])
-        return line
+        return self.line_start(j, i) + "".join(
+            self.value_column(j, i, k) for k in range(1, self.variable_count + 1))
 
     def data_file(self):
         return "".join(self.data_line(j, i) + CRLF
@@ -80,3 +87,5 @@ class DataSet:
 PAGED = DataSet(countries=30, years=12, first_year=1981, variables=["POP", "GDP", "CPI", "EXPORT"])
 # The least that opens the subsetting screen.
 TINY = DataSet(countries=2, years=3, first_year=1990, variables=["POP", "GDP"])
+# The largest the tables hold: 250 countries (18 pages), 100 years (10 pages).
+LARGEST = DataSet(countries=250, years=100, first_year=1901, variables=["POP", "GDP"])

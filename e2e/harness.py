@@ -323,7 +323,7 @@ exec sleep 100000
             try:
                 if condition(screen):
                     return screen
-            except (IndexError, ValueError):
+            except (IndexError, ValueError, AttributeError):
                 pass
             if time.monotonic() > deadline:
                 status = self._control("status")

@@ -2,14 +2,18 @@
 it wrote, gives the terminal back as it found it, and never spins."""
 
 import os
+import re
 import signal
 import threading
 import time
 import unittest
 
+import fixtures
 from harness import TerminalTestCase, cpu_seconds, wait_gone
-from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_prompt,
-                     choose_main, move_to, wait_main_menu, wait_options, wait_prompt)
+from screens import (CONVERT_PROMPT_TITLE, HEADER_QUESTION, INPUT_PROMPT, OUTPUT_PROMPT,
+                     SUBSET_PROMPT_TITLE, answer_prompt, choose_main, choose_subset,
+                     country_list, enter_subsetting, move_to, variable_list, wait_main_menu,
+                     wait_options, wait_prompt, wait_subset_menu, year_list)
 
 FIFO = "feed.asc"
 
@@ -24,32 +28,34 @@ def converted_line(n):
 
 
 class SlowFeed(threading.Thread):
-    """Feeds numbered data lines into a FIFO at a bounded rate, so that a conversion reading
-    it is still running whenever the test interrupts it."""
+    """Feeds lines into a FIFO at a bounded rate, so that a run reading it is still going
+    whenever the test interrupts it. The lines flow once `go` is set; until then the FIFO is
+    open but empty, so the program may open, close and reopen it (a rewind) meanwhile."""
 
-    LINES_PER_CHUNK = 500
-    MAX_LINES = 2_000_000
-
-    def __init__(self, path):
+    def __init__(self, path, line, count, lines_per_chunk=500, pause=0.002):
         super().__init__(daemon=True)
-        self.path = path
+        self.path, self.line, self.count = path, line, count
+        self.lines_per_chunk, self.pause = lines_per_chunk, pause
         os.mkfifo(path)
+        self.go = threading.Event()
         self.finish = threading.Event()
 
     def run(self):
         try:
-            fd = os.open(self.path, os.O_WRONLY)  # until the program opens it for reading
+            fd = os.open(self.path, os.O_WRONLY)  # until the program opens it
         except OSError:
             return
         try:
-            n = 1
-            while not self.finish.is_set() and n < self.MAX_LINES:
-                chunk = "".join(input_line(k) for k in range(n, n + self.LINES_PER_CHUNK))
-                data = chunk.encode()
+            while not (self.go.wait(0.05) or self.finish.is_set()):
+                pass
+            for first in range(0, self.count, self.lines_per_chunk):
+                if self.finish.is_set():
+                    break
+                last = min(first + self.lines_per_chunk, self.count)
+                data = "".join(self.line(k) for k in range(first, last)).encode("latin-1")
                 while data:
                     data = data[os.write(fd, data):]
-                n += self.LINES_PER_CHUNK
-                self.finish.wait(0.002)
+                self.finish.wait(self.pause)
         except OSError:  # the reader has gone
             pass
         finally:
@@ -69,7 +75,8 @@ class InterruptTest(TerminalTestCase):
         """Starts a conversion from a FIFO that never runs dry; returns the terminal and the
         number of whole lines the output file held on disk before the test goes on."""
         t = self.terminal()
-        feed = SlowFeed(t.path(FIFO))
+        feed = SlowFeed(t.path(FIFO), lambda k: input_line(k + 1), 2_000_000)
+        feed.go.set()
         feed.start()
         self.addCleanup(feed.stop)
         choose_main(t, 2)
@@ -128,6 +135,53 @@ class InterruptTest(TerminalTestCase):
         t.wait_rows({3: f"Converting from {FIFO} to out.txt...^C"}, what="^C after the line")
         self.assertTerminalRestored(t)
         self.assertWholeLinesConverted(t, lines_seen)
+
+    def test_ctrl_c_during_an_extraction_keeps_every_line_written(self):
+        data = fixtures.LARGEST
+        files = data.files()
+        del files["zem56.asc"]  # a FIFO instead, fed slowly enough to interrupt the run
+        t = self.terminal(files=files)
+        rows = data.data_file().split("\r\n")
+        # 12 500 lines a second: the run over all 25 000 lines takes two seconds.
+        feed = SlowFeed(t.path("zem56.asc"), lambda k: rows[k] + "\r\n", len(rows) - 1,
+                        lines_per_chunk=250, pause=0.02)
+        feed.start()
+        self.addCleanup(feed.stop)
+        enter_subsetting(t)
+        # Countries 1 to 14 and the last (so the run reads the whole file), the first and the
+        # last year, the first variable.
+        countries, years = country_list(data), year_list(data)
+        choose_subset(t, 1, 1)
+        countries.tick(t, list(range(1, 15)) + [data.country_count])
+        t.esc()
+        wait_subset_menu(t, 1)
+        choose_subset(t, 2, 1)
+        years.tick(t, [1, data.year_count])
+        t.esc()
+        wait_subset_menu(t, 2)
+        choose_subset(t, 3, 2)
+        variable_list(data).tick(t, [1])
+        t.esc()
+        choose_subset(t, 7, 3)
+        answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, "out.txt")
+        t.wait_rows({3: HEADER_QUESTION}, what="the header question")
+        t.type("y")
+        feed.go.set()  # the data file has been rewound: let the lines come
+        # At country 20 (8 percent) the ticked block of countries 1 to 14 is behind the run.
+        t.wait(lambda s: int(re.match(r"Subsetting data\.\.\.([ \d]{2,3}) Percent Complete",
+                                      s.row(3)).group(1)) >= 8, "the progress at 8 percent")
+        t.keys("C-c")
+        self.assertEqual(t.wait_exit(), 255)
+        t.wait(lambda s: re.fullmatch(r"Subsetting data\.\.\.[ \d]{2,3} Percent Complete"
+                                      r"\.\.\.\^C", s.row(3)), "^C after the progress display")
+        self.assertTerminalRestored(t)
+
+        # Every line of the ticked block, and nothing of the last country, far ahead: the data
+        # line up to its first value column, without the blanks in front of the line number.
+        expected = '"Line"\t"Country"\t"Year"\t"POP   "\r\n' + "".join(
+            (data.line_start(j, i) + data.value_column(j, i, 1)).lstrip() + "\r\n"
+            for j in range(1, 15) for i in (1, data.year_count))
+        self.assertEqual(t.read_file("out.txt"), expected.encode())
 
     # ---- signals and the terminal going away -----------------------------------------------
 
