@@ -2,14 +2,18 @@
 #include "subset/subset_line.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
+#include "subset/field_masks.h"
 
 namespace {
 
 // Runs of blanks are made as the blank-string helper makes them: at most 80.
 constexpr std::int16_t kMostBlanks = 80;
+static_assert(FieldMasks::kPlainBlanks == kMostBlanks && FieldMasks::kPlainField == kFieldWidth,
+              "a plain stretch of the line is what the subset line writes");
 
 std::int16_t BlankRun(std::int16_t count) {
   return std::clamp<std::int16_t>(count, 0, kMostBlanks);
@@ -90,10 +94,10 @@ void WriteHeaderLine(const Catalogue& catalogue, std::int16_t lastVariable, Sink
 }
 
 template <typename Sink>
-void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int16_t lastVariable,
-                     Sink& out) {
+void WriteSubsetLine(std::string_view line, const SubsetColumns& columns, Sink& out) {
+  const std::string_view kept = line.substr(0, kLineWidth);
   PieceWriter<Sink> writer(out);
-  LineCursor cursor(line);
+  LineCursor cursor(kept);
   std::int16_t count = 0;
 
   writer.Copy(cursor.NextField(count));
@@ -107,12 +111,28 @@ void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int
   std::string_view field = cursor.NextField(count);
   writer.Field(count, true, field);
 
+  // Built only when a stretch of ticked variables may be copied whole.
+  std::optional<FieldMasks> masks;
   bool lastColumnWritten = true;
   std::int16_t pendingBlanks = 0;
-  for (int k = 1; k <= lastVariable; ++k) {
+  for (int k = 1; k <= columns.lastVariable(); ++k) {
+    if (lastColumnWritten && columns.ticked(k) && columns.stretchEnd(k) > k) {
+      // After a written column, a stretch of ticked columns keeps its own blanks: where the
+      // line holds nothing the scanner would change, the subset line is that piece of it.
+      if (!masks) masks.emplace(kept);
+      const auto at = static_cast<std::size_t>(cursor.rest().data() - kept.data());
+      std::size_t end = 0;
+      const int last = columns.stretchEnd(k);
+      if (masks->PlainFieldsEnd(at, last - k + 1, end)) {
+        writer.Copy(kept.substr(at, end - at));
+        cursor = LineCursor(kept.substr(end));
+        k = last;
+        continue;
+      }
+    }
     field = cursor.NextField(count);
     if (lastColumnWritten) pendingBlanks = count;
-    if (catalogue.variables[k].selected) {
+    if (columns.ticked(k)) {
       // After a written column the blanks are this field's own, standing right before it.
       writer.Field(pendingBlanks, lastColumnWritten, field);
       lastColumnWritten = true;
@@ -123,7 +143,16 @@ void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int
   writer.EndLine();
 }
 
+SubsetColumns::SubsetColumns(const Catalogue& catalogue, std::int16_t lastVariable)
+    : lastVariable_(std::clamp<int>(lastVariable, 0, catalogue.variableCount)) {
+  for (int k = lastVariable_; k >= 1; --k) {
+    const auto slot = static_cast<std::size_t>(k);
+    ticked_[slot] = catalogue.variables[k].selected;
+    stretchEnd_[slot] = !ticked_[slot] ? 0 : ticked_[slot + 1] ? stretchEnd_[slot + 1] : k;
+  }
+}
+
 template void WriteHeaderLine(const Catalogue&, std::int16_t, StringSink&);
 template void WriteHeaderLine(const Catalogue&, std::int16_t, TextFile&);
-template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, StringSink&);
-template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, TextFile&);
+template void WriteSubsetLine(std::string_view, const SubsetColumns&, StringSink&);
+template void WriteSubsetLine(std::string_view, const SubsetColumns&, TextFile&);

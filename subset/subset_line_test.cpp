@@ -153,14 +153,17 @@ TEST(SubsetLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
   };
   const auto blanks = [&] { return Blanks(pick(0, 4) == 0 ? pick(0, 100) : pick(0, 3)); };
   const auto field = [&] {
-    std::string f(static_cast<std::size_t>(pick(0, 9) == 0 ? pick(25, 40) : pick(1, 6)), '1');
-    for (char& c : f) c = "0123456789.-\tx\""[pick(0, 14)];
+    std::string f(static_cast<std::size_t>(pick(0, 9) == 0 ? pick(14, 40) : pick(1, 6)), '1');
+    for (char& c : f) c = pick(0, 30) == 0 ? "\t\"x"[pick(0, 2)] : "0123456789.-"[pick(0, 11)];
     return f;
   };
-  for (int round = 0; round < 3000; ++round) {
-    const int variables = pick(1, 12);
+  for (int round = 0; round < 5000; ++round) {
+    const int variables = pick(1, 50);
     Catalogue catalogue = WithVariables(variables, {});
-    for (int k = 1; k <= variables; ++k) catalogue.variables[k].selected = pick(0, 1) == 1;
+    const int tickedInTen = pick(0, 10);  // from none to all
+    for (int k = 1; k <= variables; ++k) {
+      catalogue.variables[k].selected = pick(1, 10) <= tickedInTen;
+    }
     std::string line = blanks() + field() + blanks();
     if (pick(0, 9) != 0) line += "\"" + field() + (pick(0, 9) != 0 ? "\"" : "");
     line += blanks() + field();
