@@ -39,8 +39,12 @@ class DataLineWriter {
   explicit DataLineWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
     if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   }
+  // Puts the file on the disk, so that writing it back does not overlap the measurements.
   ~DataLineWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ == nullptr) return;
+    std::fflush(file_);
+    ::fsync(fileno(file_));
+    std::fclose(file_);
   }
   bool ok() const { return file_ != nullptr; }
   std::uint64_t bytes() const { return bytes_; }

@@ -49,23 +49,10 @@ void FillItems(MenuItems& items, const ConversionOptions& options) {
   items[kReturnItem] = "Return to Main Menu (without converting)";
 }
 
-void OpenDialog(Console& console, std::int16_t choice, ConversionOptions& options) {
-  const auto setting = static_cast<std::size_t>(choice - 1);
-  Setting& label = options.labels[setting];
-  Setting& value = options.values[setting];
-  switch (setting) {
-    case kMissingMarker:
-      ChooseMissingMarker(console, label, value);
-      break;
-    case kNameQuotes:
-      ChooseNameQuotes(console, label, value);
-      break;
-    default:
-      ChooseSeparator(console, label, value);
-      break;
-  }
-  options.stillDefault = false;
-}
+// The dialog of each setting, in the order of the menu.
+using SettingDialog = void (*)(Console&, Setting&, Setting&);
+constexpr SettingDialog kDialogs[kSettingCount] = {ChooseMissingMarker, ChooseNameQuotes,
+                                                   ChooseSeparator};
 
 }  // namespace
 
@@ -76,7 +63,9 @@ bool ConversionMenu(Console& console, MenuItems& items, ConversionOptions& optio
     FillItems(items, options);
     ChooseFromMenu(console, choice, 5, 9, 7, items, choice);
     if (choice >= 1 && choice <= static_cast<std::int16_t>(kSettingCount)) {
-      OpenDialog(console, choice, options);
+      const auto setting = static_cast<std::size_t>(choice - 1);
+      kDialogs[setting](console, options.labels[setting], options.values[setting]);
+      options.stillDefault = false;  // also when the dialog was left with Esc
       continue;
     }
     return choice == kConvertItem;

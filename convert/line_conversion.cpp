@@ -52,16 +52,22 @@ class PaddedWriter {
   // A field of the padded line, at most kFieldWidth characters. An empty field may point
   // nowhere, so it copies nothing.
   void AppendField(std::string_view field) {
-    if (field.empty()) return;
-    const char* text = field.data();
-    std::memcpy(at_, text, kStep);
-    for (std::size_t i = kStep; i < field.size(); i += kStep) {
-      std::memcpy(at_ + i, text + i, kStep);
-    }
-    at_ += field.size();
+    if (!field.empty()) AppendPadded(field.data(), field.size());
+  }
+  // A value field (never empty), or the marker in place of a lone full stop. The choice is
+  // made without a jump, since where the missing values fall follows no pattern.
+  void AppendValue(std::string_view field, const PaddedText<kSettingWidth>& marker) {
+    const bool missing = (field.size() == 1) & (field[0] == '.');
+    AppendPadded(missing ? marker.bytes : field.data(), missing ? marker.size : field.size());
   }
 
  private:
+  void AppendPadded(const char* text, std::size_t size) {
+    std::memcpy(at_, text, kStep);
+    for (std::size_t i = kStep; i < size; i += kStep) std::memcpy(at_ + i, text + i, kStep);
+    at_ += size;
+  }
+
   ConvertedLine& out_;
   char* const begin_;
   char* at_;
@@ -82,11 +88,7 @@ void ConvertPaddedLine(const PaddedText<kLineWidth>& line, const PaddedValues& v
 
   std::string_view field = cursor.NextField(count);
   while (!field.empty()) {
-    if (field.size() == 1 && field[0] == '.') {
-      writer.AppendSetting(values.marker);
-    } else {
-      writer.AppendField(field);
-    }
+    writer.AppendValue(field, values.marker);
     field = cursor.NextField(count);
     if (!field.empty()) writer.AppendSetting(values.separator);
   }
