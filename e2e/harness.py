@@ -20,7 +20,6 @@ import signal
 import subprocess
 import tempfile
 import time
-import itertools
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,8 +28,6 @@ BINARY = os.environ.get("ZEM56_BINARY") or os.path.join(os.path.dirname(HERE), "
 TIMEOUT = float(os.environ.get("ZEM56_E2E_TIMEOUT", "5"))
 PROMPT = "e2e$ "
 ROWS, COLUMNS = 25, 80
-
-_counter = itertools.count()
 
 # Indexed colours as tmux reports them; None is the terminal's default colour.
 BLACK, LIGHT_GREY, BRIGHT_WHITE = 0, 7, 15
@@ -195,7 +192,8 @@ class Terminal:
         self.scratch = tempfile.mkdtemp(prefix="zem56-e2e-")
         self.data = os.path.join(self.scratch, "data")
         os.mkdir(self.data)
-        self.socket = f"zem56-e2e-{os.getpid()}-{next(_counter)}-{os.urandom(3).hex()}"
+        # A server of its own, its socket in the scratch folder so that it goes with it.
+        self.socket = os.path.join(self.scratch, "tmux.sock")
         self._pid = None
         for name, content in (files or {}).items():
             self.write_file(name, content)
@@ -215,6 +213,9 @@ cd {q(self.data)} || exit 1
 # with a handler (not an ignore) leaves the program with the default disposition.
 trap : INT
 export TERM={q(self.term)} LC_ALL=C.UTF-8
+# In a sanitizer build, reports go to a file of their own, which fails the test.
+export ASAN_OPTIONS="${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}log_path={control}/sanitizer"
+export UBSAN_OPTIONS="${{UBSAN_OPTIONS:+$UBSAN_OPTIONS:}}log_path={control}/sanitizer:print_stacktrace=1"
 unset LANG LC_CTYPE COLUMNS LINES
 stty -g > {q(control)}/stty.before
 sh -c 'echo $$ > "$0/pid.new" && mv "$0/pid.new" "$0/pid" && exec "$1"' {q(control)} {q(BINARY)}
@@ -234,13 +235,21 @@ exec sleep 100000
                   "sh " + _shell_quote(self.wrapper))
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "kill-server"],
+        """Ends the server and removes the scratch folder; gives back the text of any
+        sanitizer report the program left."""
+        subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
         pid = self._pid
         if pid is not None and process_alive(pid):
             os.kill(pid, signal.SIGKILL)
+        reports = ""
+        for name in sorted(os.listdir(self.scratch)):
+            if name.startswith("sanitizer"):
+                with open(os.path.join(self.scratch, name), errors="replace") as f:
+                    reports += f.read()
         if not os.environ.get("ZEM56_E2E_KEEP"):
             shutil.rmtree(self.scratch, ignore_errors=True)
+        return reports
 
     def __enter__(self):
         return self
@@ -249,7 +258,7 @@ exec sleep 100000
         self.close()
 
     def tmux(self, *args, check=True):
-        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+        result = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
                                 capture_output=True, timeout=10)
         if check and result.returncode != 0:
             raise RuntimeError(f"tmux {' '.join(args)}: {result.stderr.decode(errors='replace')}")
@@ -435,8 +444,13 @@ class TerminalTestCase(unittest.TestCase):
 
     def terminal(self, **kwargs):
         terminal = Terminal(**kwargs)
-        self.addCleanup(terminal.close)
+        self.addCleanup(self._close, terminal)
         return terminal
+
+    def _close(self, terminal):
+        reports = terminal.close()
+        if reports:
+            self.fail("the program's sanitizer report:\n" + reports)
 
     def assertTerminalRestored(self, terminal):
         before, after = terminal.stty()

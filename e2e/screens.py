@@ -58,14 +58,14 @@ def wait_main_menu(t, current=1, timeout=None):
                        timeout, what=f"the main screen with item {current} highlighted")
 
 
-def move_to(t, count, item):
+def move_to(t, item):
     """Moves a menu's highlight to `item` from wherever it stands: Home, then Down."""
     t.keys("Home", *(["Down"] * (item - 1)))
 
 
 def choose_main(t, item, current=1):
     wait_main_menu(t, current)
-    move_to(t, 3, item)
+    move_to(t, item)
     wait_main_menu(t, item)
     t.enter()
 
@@ -81,7 +81,7 @@ def wait_subset_menu(t, current=1):
 
 def choose_subset(t, item, current):
     wait_subset_menu(t, current)
-    move_to(t, 8, item)
+    move_to(t, item)
     wait_subset_menu(t, item)
     t.enter()
 
@@ -135,7 +135,7 @@ class SelectionList:
                 self.wait_page(t, page, current)
             item = entry - (page - 1) * self.page_size + (1 if page > 1 else 0)
             if current != item:
-                move_to(t, len(self.items(page)), item)
+                move_to(t, item)
                 self.wait_page(t, page, item)
             t.enter()
             self.ticked ^= {entry}
@@ -167,7 +167,7 @@ def answer_prompt(t, title, prompt, name):
     t.enter()
 
 
-def enter_subsetting(t, data_set=None):
+def enter_subsetting(t):
     """From the first main screen into the subsetting menu."""
     choose_main(t, 1)
     wait_subset_menu(t, 1)

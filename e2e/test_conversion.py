@@ -41,7 +41,7 @@ CHANGED_OUTPUT = (b"1   'Land A'   1990   12.5   n/a-mis   .5   ..\r\n"
 def choose(t, item, current, wait_current):
     """Moves a menu from `current` to `item` (waiting with `wait_current`) and presses Enter."""
     if item != current:
-        move_to(t, None, item)
+        move_to(t, item)
         wait_current(item)
     t.enter()
 

@@ -52,7 +52,7 @@ class DiskFullTest(TerminalTestCase):
         answer_prompt(t, CONVERT_PROMPT_TITLE, OUTPUT_PROMPT, "/dev/full")
         self.answer_overwrite_yes(t)
         wait_options(t, current=1)
-        move_to(t, 5, 4)
+        move_to(t, 4)
         wait_options(t, current=4)
         t.enter()
         self.assertStoppedWith101(t)

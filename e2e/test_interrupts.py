@@ -83,7 +83,7 @@ class InterruptTest(TerminalTestCase):
         answer_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT, FIFO)
         answer_prompt(t, CONVERT_PROMPT_TITLE, OUTPUT_PROMPT, "out.txt")
         wait_options(t, current=1)
-        move_to(t, 5, 4)
+        move_to(t, 4)
         wait_options(t, current=4)
         t.enter()
         t.wait_rows({3: f"Converting from {FIFO} to out.txt..."}, what="the conversion running")
