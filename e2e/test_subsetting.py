@@ -91,6 +91,12 @@ class SubsettingTest(TerminalTestCase):
         self.assertEqual(t.read_file("again.txt"), PAGED_HEADER + PAGED_LINES)
         self.assertEqual(t.read_file("zem56.asc"), data.data_file().encode())
 
+        # The end of the program closes the data file it kept open.
+        choose_subset(t, 8, 7)
+        choose_main(t, 3, current=1)
+        self.assertEqual(t.wait_exit(), 0)
+        self.assertTerminalRestored(t)
+
     def test_perform_subsetting_names_every_empty_list(self):
         data = fixtures.TINY
         t = self.terminal(files=data.files())
