@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang in build-fuzz/ and runs each one for a bounded
+# time on its committed seeds; fails when any of them finds a crash, a sanitizer report or
+# a failed property check.
+#
+#   fuzz/run.sh [seconds per target] [target ...]    default: 20 seconds, every target
+#
+# New inputs the fuzzer finds go to build-fuzz/corpus/<target>/ (the committed seeds in
+# fuzz/corpus/<target>/ are only read), an input that fails to build-fuzz/crashes/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+[ $# -gt 0 ] && shift
+
+command -v clang++ >/dev/null 2>&1 || {
+  echo "zem56: missing Debian package 'clang': install it with: sudo apt-get install clang" >&2
+  exit 1
+}
+command -v ninja >/dev/null 2>&1 || {
+  echo "zem56: missing Debian package 'ninja-build'" >&2
+  exit 1
+}
+
+build="$here/build-fuzz"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZEM56_FUZZ=ON \
+  -DZEM56_BUILD_TESTS=OFF -DZEM56_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzzers
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$here"/fuzz/*_fuzz.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
+fi
+
+mkdir -p "$build/crashes"
+failed=()
+for target in "${targets[@]}"; do
+  work="$build/corpus/$target"
+  log="$build/$target.log"
+  mkdir -p "$work"
+  seeds=()
+  [ -d "$here/fuzz/corpus/$target" ] && seeds=("$here/fuzz/corpus/$target")
+  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$target-" "$work" "${seeds[@]}" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "$target: ok, ${runs:-?} runs in ${seconds} s"
+  else
+    echo "$target: FAILED (log: $log)"
+    grep -E 'ERROR|check failed|SUMMARY|Test unit written' "$log" | head -n 8 || true
+    failed+=("$target")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found problems in: ${failed[*]}" >&2
+  exit 1
+fi
