@@ -18,13 +18,20 @@ from screens import (CONVERT_PROMPT_TITLE, HEADER_QUESTION, INPUT_PROMPT, OUTPUT
 FIFO = "feed.asc"
 
 
+# Mostly missing values: each "." comes out as the six characters of the default marker, so
+# the output grows three times faster than the input and a stop can fall in a line's middle.
+MISSING = 30
+
+
 def input_line(n):
-    return f'{n:7d}  "Land {n % 10}"  {1950 + n % 50}  {n}.25       .  {n % 1000}\r\n'
+    return f'{n:7d}  "Land {n % 10}"  {1950 + n % 50}  {n}.25' + "  ." * MISSING + \
+        f"  {n % 1000}\r\n"
 
 
 def converted_line(n):
     """input_line(n) converted with the default settings."""
-    return f'{n}  "Land {n % 10}"  {1950 + n % 50}  {n}.25  "   ."  {n % 1000}\r\n'
+    return f'{n}  "Land {n % 10}"  {1950 + n % 50}  {n}.25' + '  "   ."' * MISSING + \
+        f"  {n % 1000}\r\n"
 
 
 class SlowFeed(threading.Thread):
