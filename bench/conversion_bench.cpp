@@ -1,10 +1,13 @@
-// Conversion speed: a large file in the data line layout converted with the default settings,
-// beside a plain buffered copy of the same file, so the ratio of the two throughputs shows;
-// and the largest data file the catalogue's tables allow (250 countries, 100 years, 50
+// Conversion speed: large files in the data line layout converted with the default settings,
+// each beside a plain buffered copy of the same file, so that the ratio of the two throughputs
+// shows; and the largest data file the catalogue's tables allow (250 countries, 100 years, 50
 // variables).
 //
-// The files are generated at startup into a fresh temporary folder, which is removed at the
-// end. maxRssKiB shows that memory does not grow with the file.
+// The conversion's cost goes with the number of fields rather than of bytes, so the large
+// file comes in two shapes: 50 narrow values a line (the most fields a data line of 50
+// variables holds) and 16 wide ones. The files are generated at startup into a fresh
+// temporary folder, which is removed at the end. maxRssKiB shows that memory does not grow
+// with the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -24,19 +27,24 @@
 namespace {
 
 constexpr std::uint64_t kLargeFileBytes = 200ull * 1024 * 1024;
-constexpr int kVariables = 50;
 constexpr int kYears = 100;
 constexpr int kCountries = 250;
+
+// How many values a line has, and how wide they are.
+enum class Shape {
+  kNarrow,  // 50 values of 1 to 3 characters
+  kWide,    // 16 values of 5 to 8 characters
+};
 
 // A small deterministic generator of data lines such as
 //   "  123 "Country 17"  1950 4 52 3.5 .42 . 61 ...",
 // one value per variable. As in a real data set, each variable has its own number format,
 // so the widths in a column are mostly the same from line to line; about one value in ten
-// is missing. The formats keep a line of 50 values within the 255 characters a data line
-// may have.
+// is missing. Both shapes keep a line within the 255 characters a data line may have.
 class DataLineWriter {
  public:
-  explicit DataLineWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+  DataLineWriter(const std::string& path, Shape shape)
+      : file_(std::fopen(path.c_str(), "wb")), shape_(shape) {
     if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   }
   // Puts the file on the disk, so that writing it back does not overlap the measurements.
@@ -52,9 +60,10 @@ class DataLineWriter {
   void WriteLine(long number, int country, int year) {
     char line[512];
     int n = std::snprintf(line, sizeof line, "%5ld \"Country %d\"  %4d", number, country, year);
-    for (int v = 0; v < kVariables; ++v) {
+    const int variables = shape_ == Shape::kNarrow ? 50 : 16;
+    for (int v = 0; v < variables; ++v) {
       line[n++] = ' ';
-      n += WriteValue(v, line + n);
+      n += shape_ == Shape::kNarrow ? WriteNarrowValue(v, line + n) : WriteWideValue(v, line + n);
     }
     line[n++] = '\r';
     line[n++] = '\n';
@@ -69,8 +78,8 @@ class DataLineWriter {
   }
   static char Digit(std::uint32_t r) { return static_cast<char>('0' + r % 10); }
 
-  // The value of variable v, in that variable's format; gives back its length.
-  int WriteValue(int v, char* out) {
+  // The value of variable v in that variable's narrow format; gives back its length.
+  int WriteNarrowValue(int v, char* out) {
     const std::uint32_t r = Next();
     if (r % 10 == 0) {
       out[0] = '.';
@@ -101,18 +110,38 @@ class DataLineWriter {
     }
   }
 
+  // The value of variable v with 2 + v % 4 digits before the point and two after it.
+  int WriteWideValue(int v, char* out) {
+    std::uint32_t r = Next();
+    if (r % 10 == 0) {
+      out[0] = '.';
+      return 1;
+    }
+    r /= 10;
+    const int whole = 2 + v % 4;
+    int n = 0;
+    out[n++] = static_cast<char>('1' + r % 9);
+    for (int i = 1; i < whole; ++i) out[n++] = Digit(r >>= 3);
+    out[n++] = '.';
+    out[n++] = Digit(r >>= 3);
+    out[n++] = Digit(r >> 3);
+    return n;
+  }
+
   std::FILE* file_;
+  Shape shape_;
   std::uint32_t state_ = 12345;
   std::uint64_t bytes_ = 0;
 };
 
 // Lines country by country, year by year, until at least minBytes are written or, with
 // minBytes 0, for exactly countries x years lines. Gives back the file's size, 0 on failure.
-std::uint64_t GenerateDataFile(const std::string& path, int countries, std::uint64_t minBytes) {
-  DataLineWriter writer(path);
+std::uint64_t GenerateDataFile(const std::string& path, Shape shape, int countries,
+                               std::uint64_t minBytes) {
+  DataLineWriter writer(path, shape);
   if (!writer.ok()) return 0;
   long number = 0;
-  for (int round = 0;; ++round) {
+  for (;;) {
     for (int c = 1; c <= countries; ++c) {
       for (int y = 0; y < kYears; ++y) {
         writer.WriteLine(++number, c, 1900 + y);
@@ -164,6 +193,14 @@ void BM_Copy(benchmark::State& state, std::string from, std::string to, std::uin
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
+struct BenchFile {
+  const char* name;
+  Shape shape;
+  std::uint64_t minBytes;  // 0: exactly 250 countries x 100 years
+  std::string path;
+  std::uint64_t size = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,33 +212,35 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 1;
   }
-  const std::string large = dir + "/large.asc";
-  const std::string largest = dir + "/largest.asc";
   const std::string out = dir + "/out.txt";
-  const std::uint64_t largeSize = GenerateDataFile(large, kCountries, kLargeFileBytes);
-  const std::uint64_t largestSize = GenerateDataFile(largest, kCountries, 0);
-  std::fprintf(stderr, "data files: %llu bytes (large), %llu bytes (%d lines of %d values)\n",
-               static_cast<unsigned long long>(largeSize),
-               static_cast<unsigned long long>(largestSize), kCountries * kYears, kVariables);
+  BenchFile files[] = {
+      {"200MB/50NarrowValues", Shape::kNarrow, kLargeFileBytes, dir + "/narrow.asc"},
+      {"200MB/16WideValues", Shape::kWide, kLargeFileBytes, dir + "/wide.asc"},
+      {"LargestDataFile", Shape::kNarrow, 0, dir + "/largest.asc"},
+  };
+  bool ok = true;
+  for (BenchFile& file : files) {
+    file.size = GenerateDataFile(file.path, file.shape, kCountries, file.minBytes);
+    std::fprintf(stderr, "%s: %llu bytes\n", file.name, static_cast<unsigned long long>(file.size));
+    ok = ok && file.size > 0;
+  }
 
-  if (largeSize > 0 && largestSize > 0) {
-    benchmark::RegisterBenchmark("Convert/200MB", BM_Convert, large, out, largeSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Copy/200MB", BM_Copy, large, out, largeSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Convert/LargestDataFile", BM_Convert, largest, out, largestSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Copy/LargestDataFile", BM_Copy, largest, out, largestSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+  if (ok) {
+    for (const BenchFile& file : files) {
+      benchmark::RegisterBenchmark((std::string("Convert/") + file.name).c_str(), BM_Convert,
+                                   file.path, out, file.size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark((std::string("Copy/") + file.name).c_str(), BM_Copy, file.path,
+                                   out, file.size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
   }
   benchmark::Shutdown();
 
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
-  return largeSize > 0 && largestSize > 0 ? 0 : 1;
+  return ok ? 0 : 1;
 }
