@@ -187,12 +187,17 @@ void TextFile::RequireWriting() {
 bool TextFile::Fill() {
   if (begin_ < end_) return true;
   if (sawCtrlZ_ || atEnd_) return false;
+  // Interrupts are looked at here, where input is taken, and not when output is written out:
+  // the programs here read a whole line before they write anything of it, so a stop always
+  // leaves the output files at a line end.
   interrupts::Poll();
   begin_ = end_ = 0;
   ssize_t n;
-  do {
+  for (;;) {
     n = sys_io::Read(fd_, buffer_.get(), kBufferSize);
-  } while (n < 0 && errno == EINTR);
+    if (n >= 0 || errno != EINTR) break;
+    interrupts::Poll();  // a signal cut a slow read short (a pipe, a terminal)
+  }
   if (n < 0) Fail(io::FromErrno(errno, false), kAtRead);
   if (n == 0) {
     atEnd_ = true;
@@ -274,7 +279,6 @@ std::int16_t TextFile::ReadInt() {
 }
 
 void TextFile::FlushBuffer() {
-  interrupts::Poll();
   if (const int code = WriteOut()) Fail(code, kAtWrite);
 }
 
