@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scripts/require.sh"
-zem56_require g++ cmake ninja gtest benchmark tmux
+zem56_require g++ cmake ninja gtest benchmark tmux python3
 
 build="$here/build"
 options=(-DZEM56_WERROR="${ZEM56_WERROR:-OFF}")

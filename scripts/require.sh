@@ -8,6 +8,7 @@ zem56_require() {
       cmake) command -v cmake >/dev/null 2>&1 || zem56_missing cmake ;;
       ninja) command -v ninja >/dev/null 2>&1 || zem56_missing ninja-build ;;
       tmux) command -v tmux >/dev/null 2>&1 || zem56_missing tmux ;;
+      python3) command -v python3 >/dev/null 2>&1 || zem56_missing python3 ;;
       gtest) [ -f /usr/include/gtest/gtest.h ] || zem56_missing libgtest-dev ;;
       benchmark) [ -f /usr/include/benchmark/benchmark.h ] || zem56_missing libbenchmark-dev ;;
     esac
