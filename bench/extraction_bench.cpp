@@ -1,7 +1,8 @@
 // Extraction speed on the largest data set the catalogue's tables allow (250 countries, 100
 // years, 50 variables): the whole run with everything ticked, beside a plain buffered copy of
 // the same data file, so the ratio of the two throughputs shows; and a run with only the first
-// country ticked, which reads only that country's block.
+// country ticked, which reads only that country's block; and one with every other variable
+// ticked, where no stretch of the line can be copied whole.
 //
 // Every benchmark counts the data file's size as its bytes processed. The data set is
 // generated at startup into a fresh temporary folder (in a child process, so that the
@@ -68,14 +69,16 @@ void LoadCatalogue(Catalogue& catalogue) {
 
 // The whole extraction run, answering the output prompt (the file exists: overwrite it) and
 // the header question (no) from a script.
-void Extraction(benchmark::State& state, bool firstCountryOnly) {
+void Extraction(benchmark::State& state, bool firstCountryOnly, bool everyOtherVariable) {
   Catalogue catalogue;
   LoadCatalogue(catalogue);
   for (int k = 1; k <= catalogue.countryCount; ++k) {
     catalogue.countries[k].selected = !firstCountryOnly || k == 1;
   }
   for (int k = 1; k <= catalogue.yearCount; ++k) catalogue.yearSelected[k] = true;
-  for (int k = 1; k <= catalogue.variableCount; ++k) catalogue.variables[k].selected = true;
+  for (int k = 1; k <= catalogue.variableCount; ++k) {
+    catalogue.variables[k].selected = !everyOtherVariable || k % 2 == 1;
+  }
 
   ScriptedBackend keys;
   Console console(keys);
@@ -138,10 +141,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
 
-  benchmark::RegisterBenchmark("ExtractEverythingTicked", Extraction, false)
+  benchmark::RegisterBenchmark("ExtractEverythingTicked", Extraction, false, false)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PlainBufferedCopy", PlainCopy)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ExtractFirstCountryOnly", Extraction, true)
+  benchmark::RegisterBenchmark("ExtractFirstCountryOnly", Extraction, true, false)
+      ->Unit(benchmark::kMillisecond);
+  // No two ticked columns side by side: every value goes through the field scanner.
+  benchmark::RegisterBenchmark("ExtractEveryOtherVariable", Extraction, false, true)
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -25,24 +25,18 @@ std::uint64_t WordRange(std::size_t w, std::size_t from, std::size_t to) {
   return upTo & (~std::uint64_t{0} << lo);
 }
 
-bool AnyIn(const Bits& x, std::size_t from, std::size_t to) {
-  for (std::size_t w = from / 64; w < kWords && w * 64 < to; ++w) {
-    if ((x[w] & WordRange(w, from, to)) != 0) return true;
-  }
-  return false;
+// Bits from..to-1 of every word.
+void Range(std::size_t from, std::size_t to, Bits& out) {
+  for (std::size_t w = 0; w < kWords; ++w) out[w] = WordRange(w, from, to);
 }
 
-// Whether some aligned group of `width` bits (16 or 32) of x from..to-1 is all set. Every run
-// of 2 * width - 1 or more set bits holds such a group, so without one there is no such run.
-bool HasFullGroup(const Bits& x, std::size_t from, std::size_t to, unsigned width) {
-  const std::uint64_t group = (std::uint64_t{1} << width) - 1;
-  for (std::size_t w = from / 64; w < kWords && w * 64 < to; ++w) {
-    const std::uint64_t bits = x[w] & WordRange(w, from, to);
-    for (unsigned shift = 0; shift < 64; shift += width) {
-      if (((bits >> shift) & group) == group) return true;
-    }
-  }
-  return false;
+// Whether some aligned group of 16 (32) bits of x is all clear: the zero-lane test, exact for
+// "some lane", with no branch per lane.
+bool HasClearGroup16(std::uint64_t x) {
+  return ((x - 0x0001000100010001u) & ~x & 0x8000800080008000u) != 0;
+}
+bool HasClearGroup32(std::uint64_t x) {
+  return ((x - 0x0000000100000001u) & ~x & 0x8000000080000000u) != 0;
 }
 
 int CountBits(std::uint64_t x) {
@@ -55,7 +49,7 @@ int CountBits(std::uint64_t x) {
 // The first position from `from` on whose bit is set, or kBits.
 std::size_t FirstSet(const Bits& x, std::size_t from) {
   for (std::size_t w = from / 64; w < kWords; ++w) {
-    const std::uint64_t found = x[w] & WordRange(w, from, kBits);
+    const std::uint64_t found = x[w] & (~std::uint64_t{0} << (w == from / 64 ? from % 64 : 0));
     if (found != 0) return w * 64 + static_cast<std::size_t>(__builtin_ctzll(found));
   }
   return kBits;
@@ -104,22 +98,26 @@ FieldMasks::FieldMasks(std::string_view line) {
 
 bool FieldMasks::PlainFieldsEnd(std::size_t at, int fields, std::size_t& end) const {
   if (fields < 1 || at >= size_) return false;
-  if (AnyIn(quote_, at, kBits)) return false;
-
-  // A field starts where a character that is not a blank follows a blank (or the line's
-  // start); past the end everything is blank, so no field starts there.
+  Bits rest;
+  Range(at, kBits, rest);
   Bits others;
   Bits starts;
+  std::uint64_t quotes = 0;
   for (std::size_t w = 0; w < kWords; ++w) {
+    quotes |= quote_[w] & rest[w];
+    // A field starts where a character that is not a blank follows a blank (or the line's
+    // start); past the end everything is blank, so no field starts there.
     others[w] = ~blank_[w];
     const std::uint64_t before = (others[w] << 1) | (w > 0 ? (~blank_[w - 1]) >> 63 : 0);
-    starts[w] = others[w] & ~before;
+    starts[w] = others[w] & ~before & rest[w];
   }
+  if (quotes != 0) return false;
+
   // The start of the last field wanted.
   std::size_t last = kBits;
   int remaining = fields;
   for (std::size_t w = at / 64; w < kWords; ++w) {
-    std::uint64_t x = starts[w] & WordRange(w, at, kBits);
+    std::uint64_t x = starts[w];
     const int n = CountBits(x);
     if (n < remaining) {
       remaining -= n;
@@ -133,7 +131,15 @@ bool FieldMasks::PlainFieldsEnd(std::size_t at, int fields, std::size_t& end) co
   end = std::min(FirstSet(blank_, last), size_);
 
   // Every run that starts in the stretch lies wholly in it: the stretch begins just after a
-  // field and ends at the end of one. No run of 31 characters without a blank (a field longer
-  // than kPlainField) and no run of 63 blanks (and so none longer than kPlainBlanks).
-  return !HasFullGroup(others, at, end, 16) && !HasFullGroup(blank_, at, end, 32);
+  // field and ends at the end of one. A field of 31 characters or more fills an aligned group
+  // of 16 bits of the non-blanks, a run of 63 blanks or more (so every run longer than
+  // kPlainBlanks) one of 32 bits of the blanks; a group that is all set inside the stretch is
+  // one whose complement, outside bits cleared, is all clear.
+  Bits stretch;
+  Range(at, end, stretch);
+  for (std::size_t w = 0; w < kWords; ++w) {
+    if (HasClearGroup16(~(others[w] & stretch[w]))) return false;
+    if (HasClearGroup32(~(blank_[w] & stretch[w]))) return false;
+  }
+  return true;
 }

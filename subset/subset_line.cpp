@@ -1,4 +1,10 @@
 // The header line and the subset line.
+//
+// A subset line is written in pieces, and pieces that stand next to each other in the data
+// line go out as one write. Where a stretch of the data line needs no change (a name with
+// only blanks before it, a run of ticked values with their own blanks), it is copied whole
+// after a check on the line's bit masks; everywhere else the fields are taken one by one with
+// the field scanner, as the rule says.
 #include "subset/subset_line.h"
 
 #include <algorithm>
@@ -78,6 +84,14 @@ class PieceWriter {
   const char* end_ = nullptr;
 };
 
+// Whether the line holds the name exactly as the subset line writes it: only blanks, and not
+// too many, before the opening double quote, and the whole name closed by its double quote.
+bool IsPlainName(const char* before, std::int16_t count, std::string_view name, const char* after) {
+  if (name.data() == nullptr || count > kMostBlanks) return false;
+  if (after != name.data() + name.size() + 1 || after[-1] != '"') return false;
+  return std::all_of(before, before + count, [](char c) { return c == ' '; });
+}
+
 }  // namespace
 
 template <typename Sink>
@@ -102,21 +116,27 @@ void WriteSubsetLine(std::string_view line, const SubsetColumns& columns, Sink& 
 
   writer.Copy(cursor.NextField(count));
 
+  const char* const beforeName = cursor.rest().data();
   const std::string_view name = cursor.NextQuotedField(count);
-  writer.Blanks(BlankRun(count));
-  writer.Text("\"");
-  writer.Text(name);
-  writer.Text("\"");
+  if (IsPlainName(beforeName, count, name, cursor.rest().data())) {
+    writer.Copy(std::string_view(beforeName, static_cast<std::size_t>(count) + name.size() + 2));
+  } else {
+    writer.Blanks(BlankRun(count));
+    writer.Text("\"");
+    writer.Text(name);
+    writer.Text("\"");
+  }
 
   std::string_view field = cursor.NextField(count);
   writer.Field(count, true, field);
 
   // Built only when a stretch of ticked variables may be copied whole.
   std::optional<FieldMasks> masks;
+  int scanThrough = 0;  // a stretch that cannot be copied whole is taken field by field
   bool lastColumnWritten = true;
   std::int16_t pendingBlanks = 0;
   for (int k = 1; k <= columns.lastVariable(); ++k) {
-    if (lastColumnWritten && columns.ticked(k) && columns.stretchEnd(k) > k) {
+    if (lastColumnWritten && columns.ticked(k) && columns.stretchEnd(k) > k && k > scanThrough) {
       // After a written column, a stretch of ticked columns keeps its own blanks: where the
       // line holds nothing the scanner would change, the subset line is that piece of it.
       if (!masks) masks.emplace(kept);
@@ -129,6 +149,7 @@ void WriteSubsetLine(std::string_view line, const SubsetColumns& columns, Sink& 
         k = last;
         continue;
       }
+      scanThrough = last;
     }
     field = cursor.NextField(count);
     if (lastColumnWritten) pendingBlanks = count;
