@@ -129,6 +129,7 @@ void RobotUser::OnList(const Screen& screen) {
       nextPage = item;
       continue;
     }
+    text.resize(std::max<std::size_t>(text.size(), 3), ' ');  // a blank label trims to "X"
     const bool ticked = StartsWith(text, "X  ");
     const std::string label(
         TrimRight(std::string_view(text).substr(std::min<std::size_t>(3, text.size()))));
