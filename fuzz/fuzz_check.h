@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,30 +22,48 @@
     }                                                                                    \
   } while (false)
 
-// The path of a file that belongs to this process for its whole life (in memory where the
-// system offers a memory file system), removed at its end.
-inline const std::string& ScratchFilePath() {
-  static const std::string path = [] {
+// The path of scratch file `which` (0 or 1), which belongs to this process for its whole
+// life (in memory where the system offers a memory file system) and is removed at its end.
+inline const std::string& ScratchFilePath(int which = 0) {
+  static const std::array<std::string, 2> paths = [] {
     const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm")
                                              ? "/dev/shm"
                                              : std::filesystem::temp_directory_path();
-    std::string pattern = (folder / "zem56-fuzz-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    static const std::string removeAtExit = pattern;
-    std::atexit([] { std::remove(removeAtExit.c_str()); });
-    return pattern;
+    std::array<std::string, 2> made;
+    for (std::string& path : made) {
+      path = (folder / "zem56-fuzz-XXXXXX").string();
+      const int fd = mkstemp(path.data());
+      if (fd < 0) std::abort();
+      close(fd);
+    }
+    return made;
   }();
-  return path;
+  static const bool removedAtExit = std::atexit([] {
+                                      for (const std::string& path : paths)
+                                        std::remove(path.c_str());
+                                    }) == 0;
+  (void)removedAtExit;
+  return paths[static_cast<std::size_t>(which)];
 }
 
-// Makes the scratch file hold exactly these bytes.
-inline void WriteScratchFile(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(ScratchFilePath().c_str(), "wb");
+// Makes scratch file `which` hold exactly these bytes.
+inline void WriteScratchFile(const std::uint8_t* data, std::size_t size, int which = 0) {
+  std::FILE* file = std::fopen(ScratchFilePath(which).c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
+}
+
+// The bytes scratch file `which` holds.
+inline std::string ReadScratchFile(int which) {
+  std::FILE* file = std::fopen(ScratchFilePath(which).c_str(), "rb");
+  if (file == nullptr) std::abort();
+  std::string bytes;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  std::fclose(file);
+  return bytes;
 }
 
 #endif  // ZEM56_FUZZ_FUZZ_CHECK_H_

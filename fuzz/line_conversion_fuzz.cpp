@@ -11,34 +11,8 @@
 
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
-#include "dataset/field_scanner.h"
 #include "fuzz/fuzz_check.h"
-
-namespace {
-
-// The rules, step by step, with the in-place scanner.
-std::string Converted(std::string_view text, const ConversionOptions& options) {
-  const std::string_view marker = options.values[kMissingMarker].view();
-  const std::string_view quotes = options.values[kNameQuotes].view();
-  const std::string_view separator = options.values[kSeparator].view();
-  DataLine line(text);
-  std::int16_t count = 0;
-  std::string out(NextField(line, count).view());
-  out += separator;
-  out += quotes;
-  out += NextQuotedField(line, count).view();
-  out += quotes;
-  out += separator;
-  Field field = NextField(line, count);
-  while (!field.empty()) {
-    out += field == "." ? marker : field.view();
-    field = NextField(line, count);
-    if (!field.empty()) out += separator;
-  }
-  return out;
-}
-
-}  // namespace
+#include "fuzz/reference_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -55,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertedLine out;
   ConvertLine(input, options, out);
   FUZZ_CHECK(out.view().size() <= ConvertedLine::kCapacity);
-  FUZZ_CHECK(out.view() == Converted(input, options));
+  FUZZ_CHECK(out.view() == ReferenceConvertedLine(input, options));
   return 0;
 }
