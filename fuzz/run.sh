@@ -16,6 +16,11 @@ command -v clang++ >/dev/null 2>&1 || {
   echo "zem56: missing Debian package 'clang': install it with: sudo apt-get install clang" >&2
   exit 1
 }
+if ! ls "$(clang++ -print-resource-dir)"/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+  echo "zem56: missing libFuzzer: install it with: sudo apt-get install libclang-rt-14-dev" \
+    "(the package of the installed clang's version)" >&2
+  exit 1
+fi
 command -v ninja >/dev/null 2>&1 || {
   echo "zem56: missing Debian package 'ninja-build'" >&2
   exit 1
