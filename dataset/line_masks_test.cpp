@@ -1,12 +1,15 @@
-// FieldMasks::PlainFieldsEnd against the field scanner: when it answers yes, taking the fields
-// one by one gives exactly the stretch it measured; and it answers yes wherever the fields and
+// The line masks against the field scanner: the fields they find are those the scanner takes
+// one by one, on lines of any bytes; and when PlainFieldsEnd answers yes, taking the fields one
+// by one gives exactly the stretch it measured, and it answers yes wherever the fields and
 // blanks are short.
-#include "subset/field_masks.h"
+#include "dataset/line_masks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dataset/field_scanner.h"
 
@@ -44,7 +47,147 @@ std::string Repeated(const std::string& piece, int times, std::string text) {
   return text;
 }
 
-TEST(FieldMasksTest, Cases) {
+// A field as a place in the line: where it begins and where it ends, before any cut.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  bool operator==(const Span& other) const { return begin == other.begin && end == other.end; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Span& span) {
+  return out << "[" << span.begin << ", " << span.end << ")";
+}
+
+// The fields the scanner takes from offset `from` until it gives back the empty one.
+std::vector<Span> ScannedFields(std::string_view line, std::size_t from) {
+  const std::string_view kept = line.substr(0, 255);
+  LineCursor cursor(kept.substr(from));
+  std::vector<Span> spans;
+  for (;;) {
+    std::int16_t count = 0;
+    const std::string_view field = cursor.NextField(count);
+    if (field.empty()) return spans;
+    const auto begin = static_cast<std::size_t>(field.data() - kept.data());
+    spans.push_back({begin, static_cast<std::size_t>(cursor.rest().data() - kept.data())});
+  }
+}
+
+std::vector<Span> MaskedFields(const LineMasks& masks, std::size_t from, std::size_t to) {
+  FieldSpans spans;
+  const std::size_t count = masks.Fields(from, to, spans);
+  std::vector<Span> found;
+  for (std::size_t i = 0; i < count; ++i) found.push_back({spans.begin[i], spans.end[i]});
+  return found;
+}
+
+TEST(LineMasksTest, FieldsOfAStretch) {
+  const std::string line = "  12 \"New Zealand\" 1990  .5\t3 .\"x";
+  const LineMasks masks(line);
+  EXPECT_EQ(2u, masks.NextNonBlank(0));
+  EXPECT_EQ(4u, masks.NextDelimiter(2));
+  EXPECT_EQ(5u, masks.NextQuote(0));
+  EXPECT_EQ(17u, masks.NextQuote(6));
+  EXPECT_EQ(line.size(), masks.NextQuote(32));
+  EXPECT_EQ(line.size(), masks.NextDelimiter(32));
+  EXPECT_EQ(line.size(), masks.NextNonBlank(line.size()));
+
+  const struct {
+    const char* what;
+    std::size_t from, to;
+    std::vector<Span> expected;
+  } kCases[] = {
+      {"after the name, up to the next double quote", 18, 31, {{19, 23}, {25, 29}, {30, 31}}},
+      {"the name's blanks separate it too", 6, 17, {{6, 9}, {10, 17}}},
+      {"cut where the stretch begins and ends", 20, 27, {{20, 23}, {25, 27}}},
+      {"the whole line", 0, line.size(), {{2, 4}, {6, 9}, {10, 17}, {19, 23}, {25, 29}, {30, 31},
+                                          {32, 33}}},
+      {"an empty stretch", 9, 9, {}},
+      {"only blanks", 23, 25, {}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.expected, MaskedFields(masks, c.from, c.to)) << c.what;
+  }
+}
+
+TEST(LineMasksTest, AsManyFieldsAsALineCanHold) {
+  std::string line;
+  for (int i = 0; i < 128; ++i) line += i % 2 == 0 ? ". " : "x ";
+  const LineMasks masks(line);  // 256 characters, so the last blank is not looked at
+  const std::vector<Span> fields = MaskedFields(masks, 0, masks.size());
+  ASSERT_EQ(128u, fields.size());
+  EXPECT_EQ((Span{254, 255}), fields.back());
+  EXPECT_EQ(ScannedFields(line, 0), fields);
+}
+
+// Random lines of any bytes, with many blanks, double quotes, full stops and tabs, some longer
+// than a line may be; the masks from a copy and in place, with junk behind the line, must both
+// find what the scanner finds from every offset.
+TEST(LineMasksTest, FindsWhatTheScannerFindsOnLinesOfAnyBytes) {
+  std::mt19937 random(56);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto byte = [&]() -> char {
+    switch (pick(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+        return ' ';
+      case 3:
+        return '"';
+      case 4:
+        return '.';
+      case 5:
+        return '\t';
+      default:
+        return static_cast<char>(pick(0, 255));
+    }
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const int length = pick(0, 5) == 0 ? pick(240, 300) : pick(0, 120);
+    while (static_cast<int>(line.size()) < length) {
+      // Runs of one byte make long fields and long runs of blanks.
+      line.append(static_cast<std::size_t>(pick(0, 3) == 0 ? pick(1, 40) : 1), byte());
+    }
+    const std::string_view kept = std::string_view(line).substr(0, 255);
+    char padded[LineMasks::kBits];
+    std::memset(padded, pick(0, 1) == 0 ? '"' : 'x', sizeof padded);
+    if (!kept.empty()) std::memcpy(padded, kept.data(), kept.size());
+    const LineMasks copied(line);
+    const LineMasks inPlace(padded, kept.size());
+    ASSERT_EQ(kept.size(), copied.size());
+    ASSERT_EQ(kept.size(), inPlace.size());
+
+    for (std::size_t from = 0; from <= kept.size(); ++from) {
+      const auto firstOf = [&](auto wanted) {
+        std::size_t at = from;
+        while (at < kept.size() && !wanted(kept[at])) ++at;
+        return at;
+      };
+      const std::size_t nonBlank = firstOf([](char c) { return c != ' '; });
+      const std::size_t delimiter = firstOf([](char c) { return c == ' ' || c == '"'; });
+      const std::size_t quote = firstOf([](char c) { return c == '"'; });
+      const std::vector<Span> scanned = ScannedFields(line, from);
+      for (const LineMasks* masks : {&copied, &inPlace}) {
+        ASSERT_EQ(nonBlank, masks->NextNonBlank(from)) << "[" << line << "] " << from;
+        ASSERT_EQ(delimiter, masks->NextDelimiter(from)) << "[" << line << "] " << from;
+        ASSERT_EQ(quote, masks->NextQuote(from)) << "[" << line << "] " << from;
+        ASSERT_EQ(scanned, MaskedFields(*masks, from, quote)) << "[" << line << "] " << from;
+      }
+      for (int fields = 1; fields <= 3; ++fields) {
+        std::size_t copiedEnd = 0;
+        std::size_t inPlaceEnd = 0;
+        ASSERT_EQ(copied.PlainFieldsEnd(from, fields, copiedEnd),
+                  inPlace.PlainFieldsEnd(from, fields, inPlaceEnd))
+            << "[" << line << "] " << from;
+        ASSERT_EQ(copiedEnd, inPlaceEnd) << "[" << line << "] " << from;
+      }
+    }
+  }
+}
+
+TEST(LineMasksTest, PlainStretches) {
   const std::string blanks81(81, ' ');
   const std::string field31(31, '7');
   const struct {
@@ -66,7 +209,7 @@ TEST(FieldMasksTest, Cases) {
       {"across the words of the masks", Repeated(" 12", 30, "1990"), 4, 25, true, 79},
   };
   for (const auto& c : kCases) {
-    const FieldMasks masks(c.line);
+    const LineMasks masks(c.line);
     std::size_t end = 0;
     EXPECT_EQ(c.plain, masks.PlainFieldsEnd(c.at, c.fields, end)) << c.what;
     if (c.plain) {
@@ -75,8 +218,8 @@ TEST(FieldMasksTest, Cases) {
   }
 }
 
-TEST(FieldMasksTest, LastFieldCutAtTheLineLimitEndsThere) {
-  const FieldMasks masks(Repeated(" 123", 75, "1990"));
+TEST(LineMasksTest, PlainStretchCutAtTheLineLimitEndsThere) {
+  const LineMasks masks(Repeated(" 123", 75, "1990"));
   std::size_t end = 0;
   // 4 + 62 * 4 = 252: the 63rd value is cut to "12" at 255, which the scanner also sees.
   ASSERT_TRUE(masks.PlainFieldsEnd(4, 63, end));
@@ -84,7 +227,7 @@ TEST(FieldMasksTest, LastFieldCutAtTheLineLimitEndsThere) {
   EXPECT_FALSE(masks.PlainFieldsEnd(4, 64, end));
 }
 
-TEST(FieldMasksTest, AgreesWithTheScannerOnRandomLines) {
+TEST(LineMasksTest, PlainFieldsEndAgreesWithTheScannerOnRandomLines) {
   std::mt19937 random(5);
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -106,7 +249,7 @@ TEST(FieldMasksTest, AgreesWithTheScannerOnRandomLines) {
     if (pick(0, 3) == 0) line.append(static_cast<std::size_t>(pick(1, 40)), ' ');
     const int fields = pick(1, 60);
     const Scanned scanned = Scan(line, 4, fields);
-    const FieldMasks masks(line);
+    const LineMasks masks(line);
     std::size_t end = 0;
     const bool plain = masks.PlainFieldsEnd(4, fields, end);
     if (plain) {

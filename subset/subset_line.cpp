@@ -12,13 +12,13 @@
 
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
-#include "subset/field_masks.h"
+#include "dataset/line_masks.h"
 
 namespace {
 
 // Runs of blanks are made as the blank-string helper makes them: at most 80.
 constexpr std::int16_t kMostBlanks = 80;
-static_assert(FieldMasks::kPlainBlanks == kMostBlanks && FieldMasks::kPlainField == kFieldWidth,
+static_assert(LineMasks::kPlainBlanks == kMostBlanks && LineMasks::kPlainField == kFieldWidth,
               "a plain stretch of the line is what the subset line writes");
 
 std::int16_t BlankRun(std::int16_t count) {
@@ -131,7 +131,7 @@ void WriteSubsetLine(std::string_view line, const SubsetColumns& columns, Sink& 
   writer.Field(count, true, field);
 
   // Built only when a stretch of ticked variables may be copied whole.
-  std::optional<FieldMasks> masks;
+  std::optional<LineMasks> masks;
   int scanThrough = 0;  // a stretch that cannot be copied whole is taken field by field
   bool lastColumnWritten = true;
   std::int16_t pendingBlanks = 0;
