@@ -33,6 +33,9 @@ constexpr std::uint8_t kDown = 80;
 constexpr std::uint8_t kPageDown = 81;
 constexpr std::uint8_t kInsert = 82;
 constexpr std::uint8_t kDelete = 83;
+// A key without a character that has no PC scan code of its own. It is none of the codes of
+// Y, y, N or n, which a yes/no question would take as an answer.
+constexpr std::uint8_t kUnknown = 255;
 }  // namespace scan
 
 class ConsoleBackend {

@@ -68,7 +68,31 @@ constexpr KeySequence kKeySequences[] = {
     {"\x1b[19~", scan::kF1 + 7},
     {"\x1b[20~", scan::kF1 + 8},
     {"\x1b[21~", scan::kF1 + 9},
+    // Keys with a PC scan code that no screen here uses; they still end "Press any key.".
+    {"\x1b[23~", 133},  // F11
+    {"\x1b[24~", 134},  // F12
+    {"\x1b[Z", 15},     // Shift-Tab
+    {"\x1b[E", 76},     // keypad 5
+    {"\x1b[G", 76},
+    {"\x1bOE", 76},
 };
+
+// The PC scan codes of the Alt keys, for the keys of the main block that have one.
+std::uint8_t AltScan(std::uint8_t key) {
+  static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t kRowStart[] = {16, 30, 44};
+  const auto lower = static_cast<std::uint8_t>(key >= 'A' && key <= 'Z' ? key + 32 : key);
+  for (int row = 0; row < 3; ++row) {
+    if (const char* at = std::strchr(kRows[row], lower); at != nullptr && lower != 0) {
+      return static_cast<std::uint8_t>(kRowStart[row] + (at - kRows[row]));
+    }
+  }
+  if (lower >= '1' && lower <= '9') return static_cast<std::uint8_t>(120 + (lower - '1'));
+  if (lower == '0') return 129;
+  if (lower == '-') return 130;
+  if (lower == '=') return 131;
+  return scan::kUnknown;
+}
 
 bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
@@ -113,7 +137,7 @@ void KeyDecoder::Ground(std::uint8_t byte, std::vector<KeyEvent>& out) {
   } else if (byte == kDel) {
     out.push_back(KeyEvent{kBackspace, 0});
   } else if (byte == 0) {
-    // Ctrl-@ would read as "a key without a character" with no scan code; it means nothing.
+    out.push_back(KeyEvent{0, 3});  // Ctrl-@, as the PC keyboard reports it
   } else if (byte < 0x80) {
     out.push_back(KeyEvent{byte, 0});
   } else if (!utf8_) {
@@ -133,11 +157,13 @@ void KeyDecoder::AfterEsc(std::uint8_t byte, std::vector<KeyEvent>& out) {
   } else if (byte == kEsc) {
     out.push_back(KeyEvent{kEsc, 0});  // the first Esc stands alone; the second may start more
   } else if (byte >= 0x20 && byte <= kDel) {
-    state_ = State::kGround;  // Alt with a key: both bytes are swallowed
+    state_ = State::kGround;  // Alt with a key: a key without a character
+    out.push_back(KeyEvent{0, AltScan(byte)});
   } else if (byte >= 0x80) {
     state_ = State::kGround;
+    out.push_back(KeyEvent{0, scan::kUnknown});
     if (utf8_ && StartUtf8(byte)) {
-      dropCharacter_ = true;  // Alt with a character beyond ASCII: swallowed whole
+      dropCharacter_ = true;  // the rest of the Alt key's character
       state_ = State::kUtf8;
     }
   } else {
@@ -206,6 +232,8 @@ void KeyDecoder::FinishSequence(std::vector<KeyEvent>& out) {
       return;
     }
   }
+  // A key this table does not know is still a key: it ends a wait for any key.
+  out.push_back(KeyEvent{0, scan::kUnknown});
 }
 
 bool KeyDecoder::StartUtf8(std::uint8_t lead) {

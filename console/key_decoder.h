@@ -3,8 +3,9 @@
 // A push parser with the time passed in: bytes go in one at a time as they arrive, and the
 // caller says how long input has been idle, so a lone Esc is told from the start of a key
 // sequence without a clock of its own. A key without a character comes out as code 0 and its
-// scan code; the sequences that mean such keys are one table in key_decoder.cpp. Sequences
-// the table does not know are swallowed whole, so they never show up as stray characters.
+// scan code; the sequences that mean such keys are one table in key_decoder.cpp. A complete
+// sequence the table does not know, and an Alt key without a PC scan code, comes out as
+// scan::kUnknown, so it still ends a wait for any key but never shows up as stray characters.
 #ifndef ZEM56_CONSOLE_KEY_DECODER_H_
 #define ZEM56_CONSOLE_KEY_DECODER_H_
 
@@ -59,7 +60,7 @@ class KeyDecoder {
   int continuationsLeft_ = 0;
   std::uint8_t nextMin_ = 0x80;  // the range the next continuation byte must lie in
   std::uint8_t nextMax_ = 0xBF;
-  bool dropCharacter_ = false;  // it follows an Esc: an Alt key, which means nothing here
+  bool dropCharacter_ = false;  // it follows an Esc: an Alt key, already given as a key
 };
 
 #endif  // ZEM56_CONSOLE_KEY_DECODER_H_

@@ -14,19 +14,14 @@
 
 namespace {
 
-bool IsKnownScan(std::uint8_t scan) {
-  return (scan >= scan::kF1 && scan < scan::kF1 + 10) || scan == scan::kHome || scan == scan::kUp ||
-         scan == scan::kPageUp || scan == scan::kLeft || scan == scan::kRight ||
-         scan == scan::kEnd || scan == scan::kDown || scan == scan::kPageDown ||
-         scan == scan::kInsert || scan == scan::kDelete;
-}
-
 void CheckKeys(const std::vector<KeyEvent>& keys) {
   for (const KeyEvent& key : keys) {
     if (key.code != 0) {
       FUZZ_CHECK(key.scan == 0);
     } else {
-      FUZZ_CHECK(IsKnownScan(key.scan));
+      // A key without a character always has a scan code: code 0 with scan 0 is what the
+      // console takes for "a signal woke the wait".
+      FUZZ_CHECK(key.scan != 0);
     }
   }
 }
