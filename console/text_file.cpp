@@ -100,7 +100,9 @@ int TextFile::OpenFd(bool writing) {
     if (code != io::kOk) return code;
   }
   if (path_.empty()) return io::kFileNotFound;
-  const int flags = writing ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a named pipe with nobody at its other end cannot hang the
+  // program here; reads and writes wait again as usual.
+  const int flags = (writing ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
   const int fd = sys_io::Open(path_.c_str(), flags, 0666);
   if (fd < 0) {
     const int error = errno;
@@ -114,6 +116,8 @@ int TextFile::OpenFd(bool writing) {
       return io::kAccessDenied;
     }
   }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   fd_ = fd;
   mode_ = writing ? Mode::kWriting : Mode::kReading;

@@ -174,6 +174,19 @@ TEST_F(TextFileTest, OpeningFailuresGiveTheirCodes) {
   }
 }
 
+TEST_F(TextFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHang) {
+  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+  alarm(10);  // a hang would otherwise stall the whole test run
+  TextFile file;
+  file.Assign(Path("pipe"));
+  EXPECT_EQ(io::kOk, file.TryOpenRead());
+  EXPECT_TRUE(file.Eof()) << "no writer: the pipe reads as an empty file";
+  file.Close();
+  EXPECT_NE(io::kOk, file.TryCreate()) << "no reader: nothing could ever be written";
+  EXPECT_FALSE(file.IsOpen());
+  alarm(0);
+}
+
 TEST_F(TextFileTest, OperationsOnTheWrongKindOfFile) {
   TextFile file;
   EXPECT_EQ(io::kNotOpen, CodeOf([&] { file.Close(); }));
