@@ -166,8 +166,10 @@ class FaultInjectionTest : public ::testing::Test {
           EXPECT_TRUE(run.messages.empty());
           EXPECT_EQ(cleanYesNo + 1, run.yesNoAnswers);  // "Try again?"
         } else {
+          // The look for an existing output file: the file is there all the same, so
+          // "Overwrite it?" is still asked.
           EXPECT_EQ(plan.outputName, call.path);
-          EXPECT_EQ(cleanYesNo - 1, run.yesNoAnswers);  // no "Overwrite it?"
+          EXPECT_EQ(cleanYesNo, run.yesNoAnswers);
         }
       }
       EXPECT_EQ(index_, GetFile("ZEM56.IDX"));

@@ -37,6 +37,18 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The existence test: a file that opens for reading exists. So does one that is there but
+// cannot be read (a write-only file, say): creating it would destroy what it holds, so the
+// user is asked first. A folder does not count; creating it fails in any case.
+bool Exists(TextFile& file) {
+  if (file.TryOpenRead() == io::kOk) {
+    file.Close();
+    return true;
+  }
+  struct stat info {};
+  return ::stat(file.path().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 void AskInputFile(Console& console, ShortString<30>& name, TextFile& file,
@@ -72,8 +84,7 @@ void AskOutputFile(Console& console, ShortString<30>& outputName, TextFile& outp
       continue;
     }
     outputFile.Assign(outputName);
-    if (outputFile.TryOpenRead() == io::kOk) {
-      outputFile.Close();
+    if (Exists(outputFile)) {
       console.GotoXY(1, 10);
       console.Write("File exists.");
       console.WriteLn();

@@ -2,7 +2,12 @@
 #include "ui/file_prompts.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -195,6 +200,26 @@ TEST_F(OutputPromptTest, AFailedCreationAndYesAsksAgain) {
   EXPECT_EQ("good.txt", name);
   EXPECT_TRUE(output.IsOpen());
   EXPECT_TRUE(input.IsOpen());
+}
+
+TEST_F(OutputPromptTest, AFileThatCannotBeReadStillCountsAsExisting) {
+  // A socket is there but never opens for reading, even for root: creating a file of its
+  // name without asking would throw away what is there.
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket");
+  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  keys.Type("socket\r").Type("n");
+  Ask();
+  close(listener);
+  EXPECT_TRUE(name.empty());
+  EXPECT_EQ("File exists.", console.screen().RowText(10));
+  EXPECT_EQ("Overwrite it? (y/n)n", console.screen().RowText(11));
+  struct stat info {};
+  ASSERT_EQ(0, stat("socket", &info));
+  EXPECT_TRUE(S_ISSOCK(info.st_mode)) << "nothing was created in its place";
 }
 
 TEST_F(OutputPromptTest, AFolderCountsAsNotExistingAndCannotBeCreated) {
