@@ -23,16 +23,16 @@ class ConvertedLine {
  public:
   static constexpr std::size_t kCapacity = 7 * kLineWidth + 4 * kSettingWidth;
 
-  // The converter copies texts in steps of kStep bytes, which may run up to kStep - 1 bytes
-  // past their end; the storage has that much room behind kCapacity.
-  static constexpr std::size_t kStep = 8;
+  // The converter copies every text in one block of kBlock bytes, which may run up to
+  // kBlock - 1 bytes past its end; the storage has that much room behind kCapacity.
+  static constexpr std::size_t kBlock = 32;
 
   std::string_view view() const { return std::string_view(bytes_, size_); }
   char* storage() { return bytes_; }
   void set_size(std::size_t size) { size_ = size; }
 
  private:
-  char bytes_[kCapacity + kStep];
+  char bytes_[kCapacity + kBlock];
   std::size_t size_ = 0;
 };
 

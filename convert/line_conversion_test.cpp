@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "dataset/field_scanner.h"
 #include "dataset/test_temp_dir.h"
 
 namespace {
@@ -73,6 +75,15 @@ TEST(ConvertLineTest, Table) {
       {"fields of more than 30 characters are cut",
        "1 \"The Name Of This Country Is Too Long\" 1234567890123456789012345678901234 5", kDefaults,
        "1  \"The Name Of This Country Is To\"  123456789012345678901234567890  5"},
+      {"a line number of more than 30 characters is cut",
+       "123456789012345678901234567890123 \"A\" 1", kDefaults,
+       "123456789012345678901234567890  \"A\"  1"},
+      {"blanks only", "     ", kDefaults, "  \"\"  "},
+      {"no line number before the name", "  \"Chad\" 1990 .", kDefaults,
+       "  \"Chad\"  1990  \"   .\""},
+      {"an empty name", "1 \"\" 1990", kDefaults, "1  \"\"  1990"},
+      {"text right after the name is a value", "1 \"A\"x 2", kDefaults, "1  \"A\"  x  2"},
+      {"a second quoted text ends the values", "1 \"A\" 2 \"B\" 3", kDefaults, "1  \"A\"  2"},
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(c.expected, Convert(c.line, c.options)) << c.what;
@@ -101,6 +112,123 @@ TEST(ConvertLineTest, TheLongestPossibleOutputIsNotCut) {
   const std::string got = Convert(line, kLongest);
   EXPECT_EQ(expected, got);
   EXPECT_LE(got.size(), ConvertedLine::kCapacity);
+}
+
+// The conversion of one line as the rule tells it, step by step with the in-place scanner.
+std::string LiteralConvertedLine(std::string_view text, const ConversionOptions& options) {
+  const std::string_view marker = options.values[kMissingMarker].view();
+  const std::string_view quotes = options.values[kNameQuotes].view();
+  const std::string_view separator = options.values[kSeparator].view();
+  DataLine line(text);  // the first 255 characters
+  std::int16_t count = 0;
+  std::string out(NextField(line, count).view());
+  out += separator;
+  out += quotes;
+  out += NextQuotedField(line, count).view();
+  out += quotes;
+  out += separator;
+  Field field = NextField(line, count);
+  while (!field.empty()) {
+    out += field == "." ? marker : field.view();
+    field = NextField(line, count);
+    if (!field.empty()) out += separator;
+  }
+  return out;
+}
+
+// Random lines and settings: mostly lines in the data line layout with flaws here and there,
+// some of any bytes at all; blanks, double quotes, full stops and tabs come often, fields of
+// more than 30 characters and lines of more than 255 now and then.
+class RandomLines {
+ public:
+  explicit RandomLines(unsigned seed) : random_(seed) {}
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  char Byte() {
+    switch (Pick(0, 9)) {
+      case 0:
+      case 1:
+        return ' ';
+      case 2:
+        return '"';
+      case 3:
+        return '.';
+      case 4:
+        return '\t';
+      default:
+        return static_cast<char>(Pick(0, 255));
+    }
+  }
+  std::string Bytes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += Byte();
+    return text;
+  }
+  std::string Blanks() {
+    return std::string(static_cast<std::size_t>(Pick(0, 6) == 0 ? Pick(0, 40) : Pick(0, 2)), ' ');
+  }
+  std::string Value() {
+    switch (Pick(0, 9)) {
+      case 0:
+        return ".";
+      case 1:
+        return std::string(static_cast<std::size_t>(Pick(25, 45)), "7.\t"[Pick(0, 2)]);
+      case 2:
+        return Bytes(Pick(1, 4));
+      default:
+        return std::string(static_cast<std::size_t>(Pick(1, 8)), "0123456789.-"[Pick(0, 11)]);
+    }
+  }
+
+  std::string Line() {
+    if (Pick(0, 7) == 0) return Bytes(Pick(0, 300));
+    std::string line = Blanks() + (Pick(0, 9) == 0 ? "" : Value()) + Blanks();
+    if (Pick(0, 9) != 0) {
+      const std::string name = Pick(0, 5) == 0 ? Bytes(Pick(0, 40)) : "Country " + Value();
+      line += "\"" + name + (Pick(0, 9) != 0 ? "\"" : "");
+    }
+    const int values = Pick(0, 5) == 0 ? Pick(0, 130) : Pick(0, 50);
+    for (int v = 0; v < values; ++v) line += (Pick(0, 15) == 0 ? "" : " ") + Blanks() + Value();
+    if (Pick(0, 5) == 0) line += Blanks();
+    return line;
+  }
+
+  Setting SettingValue() {
+    switch (Pick(0, 4)) {
+      case 0:
+        return Setting("");
+      case 1:
+        return Setting(".");
+      case 2:
+        return Setting(Bytes(7));
+      default:
+        return Setting(Bytes(Pick(1, 7)));
+    }
+  }
+  ConversionOptions Options() {
+    ConversionOptions options = DefaultConversionOptions();
+    if (Pick(0, 4) == 0) return options;
+    for (Setting& value : options.values) value = SettingValue();
+    return options;
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+TEST(ConvertLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
+  RandomLines random(32);
+  for (int round = 0; round < 30000; ++round) {
+    const std::string line = random.Line();
+    const ConversionOptions options = random.Options();
+    const std::string expected = LiteralConvertedLine(line, options);
+    ASSERT_EQ(expected, Convert(line, options))
+        << "line [" << line << "] marker [" << options.values[kMissingMarker].view() << "] quotes ["
+        << options.values[kNameQuotes].view() << "] separator ["
+        << options.values[kSeparator].view() << "]";
+    ASSERT_LE(expected.size(), ConvertedLine::kCapacity);
+  }
 }
 
 // Whole files: bytes in, bytes out.
@@ -178,6 +306,27 @@ TEST_F(ConvertLinesTest, EveryByteButTheLineAndFileEndsIsCopied) {
     expected += value + ",'N'," + value + "\r\n";
   }
   EXPECT_EQ(expected, Run(input, kCommas));
+}
+
+// Lines of a file follow each other in one buffer, so a line must never see anything of the
+// longer one before it.
+TEST_F(ConvertLinesTest, AgreesWithTheLiteralRuleOnAFileOfRandomLines) {
+  RandomLines random(33);
+  for (int file = 0; file < 20; ++file) {
+    const ConversionOptions options = random.Options();
+    std::string input, expected;
+    for (int i = 0; i < 300; ++i) {
+      std::string line = random.Line();
+      // CR and Ctrl-Z end a line and the file, and an LF right after a CR belongs to the end.
+      for (char& c : line) {
+        if (c == '\r' || c == 26) c = 'x';
+      }
+      if (!line.empty() && line[0] == '\n') line[0] = 'x';
+      input += line + "\r\n";
+      expected += LiteralConvertedLine(line, options) + "\r\n";
+    }
+    ASSERT_EQ(expected, Run(input, options)) << "file " << file;
+  }
 }
 
 }  // namespace

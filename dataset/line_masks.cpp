@@ -16,7 +16,7 @@ constexpr std::size_t kBits = LineMasks::kBits;
 constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
 // Bits from..to-1 of word w.
-std::uint64_t WordRange(std::size_t w, std::size_t from, std::size_t to) {
+inline std::uint64_t WordRange(std::size_t w, std::size_t from, std::size_t to) {
   const std::size_t base = w * 64;
   if (to <= base || from >= base + 64) return 0;
   const std::size_t lo = from > base ? from - base : 0;
@@ -46,38 +46,18 @@ int CountBits(std::uint64_t x) {
   return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-// The lowest set bit's position; 63 when x is 0, which the callers write only to slots that
-// they do not count.
-unsigned LowestBit(std::uint64_t x) {
-  return static_cast<unsigned>(__builtin_ctzll(x | (std::uint64_t{1} << 63)));
-}
-
-// The first position from `from` on whose bit is set, or kBits.
-std::size_t FirstSet(const Bits& x, std::size_t from) {
-  for (std::size_t w = from / 64; w < kWords; ++w) {
-    const std::uint64_t found = x[w] & (kAll << (w == from / 64 ? from % 64 : 0));
-    if (found != 0) return w * 64 + static_cast<std::size_t>(__builtin_ctzll(found));
+// The first position from `from` on whose bit is set in the kWords words of x (in their
+// complement with kClear), or kBits.
+template <bool kClear = false>
+std::size_t FirstSet(const std::uint64_t* x, std::size_t from) {
+  std::size_t w = from / 64;
+  if (w >= kWords) return kBits;
+  std::uint64_t found = (kClear ? ~x[w] : x[w]) & (kAll << (from % 64));
+  while (found == 0) {
+    if (++w == kWords) return kBits;
+    found = kClear ? ~x[w] : x[w];
   }
-  return kBits;
-}
-
-// Appends base + the position of every set bit of x to out from out[n] on, lowest first. It
-// writes whole groups of four, so that the loop runs once for up to four bits; the entries
-// behind the last are left with junk.
-inline void AppendPositions(std::uint64_t x, unsigned base, std::uint8_t* out, std::size_t& n) {
-  const auto count = static_cast<std::size_t>(CountBits(x));
-  std::uint8_t* at = out + n;
-  n += count;
-  for (std::uint8_t* const end = at + count; at < end; at += 4) {
-    at[0] = static_cast<std::uint8_t>(base + LowestBit(x));
-    x &= x - 1;
-    at[1] = static_cast<std::uint8_t>(base + LowestBit(x));
-    x &= x - 1;
-    at[2] = static_cast<std::uint8_t>(base + LowestBit(x));
-    x &= x - 1;
-    at[3] = static_cast<std::uint8_t>(base + LowestBit(x));
-    x &= x - 1;
-  }
+  return w * 64 + static_cast<unsigned>(__builtin_ctzll(found));
 }
 
 }  // namespace
@@ -95,77 +75,73 @@ LineMasks::LineMasks(const char* padded, std::size_t size) : size_(std::min(size
 }
 
 void LineMasks::Classify(const char* padded) {
+  // Only the words that hold a character of the line are looked at.
+  const std::size_t words = (size_ + 63) / 64;
+  Bits dots;
+  for (std::size_t w = 0; w < words; ++w) {
+    const char* const chars = padded + w * 64;
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i quote = _mm_set1_epi8('"');
-  for (std::size_t w = 0; w < kWords; ++w) {
-    std::uint64_t blanks = 0;
-    std::uint64_t quotes = 0;
-    for (std::size_t part = 0; part < 4; ++part) {
-      const __m128i chunk =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + w * 64 + part * 16));
-      const auto shift = static_cast<unsigned>(part * 16);
-      blanks |= static_cast<std::uint64_t>(
-                    static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank))))
-                << shift;
-      quotes |= static_cast<std::uint64_t>(
-                    static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quote))))
-                << shift;
-    }
-    blank_[w] = blanks;
-    quote_[w] = quotes;
-  }
+    const __m128i parts[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + 48)),
+    };
+    const auto equal = [&parts](char c) {
+      const __m128i wanted = _mm_set1_epi8(c);
+      const auto part = [&](int i) {
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[i], wanted))));
+      };
+      return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+    };
 #else
-  for (std::size_t w = 0; w < kWords; ++w) {
-    std::uint64_t blanks = 0;
-    std::uint64_t quotes = 0;
-    for (std::size_t i = 0; i < 64; ++i) {
-      blanks |= static_cast<std::uint64_t>(padded[w * 64 + i] == ' ') << i;
-      quotes |= static_cast<std::uint64_t>(padded[w * 64 + i] == '"') << i;
-    }
-    blank_[w] = blanks;
-    quote_[w] = quotes;
-  }
+    const auto equal = [chars](char c) {
+      std::uint64_t bits = 0;
+      for (std::size_t i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(chars[i] == c) << i;
+      return bits;
+    };
 #endif
-  for (std::size_t w = 0; w < kWords; ++w) {
     const std::uint64_t inside = WordRange(w, 0, size_);
-    blank_[w] |= ~inside;
-    quote_[w] &= inside;
+    blank_[w] = equal(' ') | ~inside;
+    quote_[w] = equal('"') & inside;
+    dots[w] = equal('.') & inside;
   }
+  for (std::size_t w = words; w < kWords; ++w) {
+    blank_[w] = kAll;
+    quote_[w] = 0;
+    dots[w] = 0;
+  }
+  for (std::size_t w = 0; w < kWords; ++w) delimiters_[w] = blank_[w] | quote_[w];
+  delimiters_[kWords] = kAll;
+  for (std::size_t w = 0; w < kWords; ++w) {
+    const std::uint64_t delimiterAfter = (delimiters_[w] >> 1) | (delimiters_[w + 1] << 63);
+    loneFullStops_[w] = dots[w] & delimiterAfter;
+  }
+  loneFullStops_[kWords] = 0;
 }
 
 std::size_t LineMasks::NextNonBlank(std::size_t at) const {
-  const Bits others = {~blank_[0], ~blank_[1], ~blank_[2], ~blank_[3]};
-  return std::min(FirstSet(others, at), size_);
+  return std::min(FirstSet<true>(blank_, at), size_);
 }
 
 std::size_t LineMasks::NextDelimiter(std::size_t at) const {
-  const Bits delimiters = {blank_[0] | quote_[0], blank_[1] | quote_[1], blank_[2] | quote_[2],
-                           blank_[3] | quote_[3]};
-  return std::min(FirstSet(delimiters, at), size_);
+  return std::min(FirstSet(delimiters_, at), size_);
 }
 
 std::size_t LineMasks::NextQuote(std::size_t at) const {
   return std::min(FirstSet(quote_, at), size_);
 }
 
-std::size_t LineMasks::Fields(std::size_t from, std::size_t to, FieldSpans& spans) const {
-  Bits inside;
+void LineMasks::FieldBegins(std::size_t from, std::size_t to, Bits& begins) const {
+  std::uint64_t carry = 0;  // the stretch's field character at the end of the word before
   for (std::size_t w = 0; w < kWords; ++w) {
-    inside[w] = ~(blank_[w] | quote_[w]) & WordRange(w, from, to);
+    const std::uint64_t inside = ~delimiters_[w] & WordRange(w, from, to);
+    // A field begins where a field character follows none; the stretch is cut out first, so
+    // its own first character counts as such a place.
+    begins[w] = inside & ~((inside << 1) | carry);
+    carry = inside >> 63;
   }
-  std::size_t begins = 0;
-  std::size_t ends = 0;
-  for (std::size_t w = 0; w < kWords; ++w) {
-    // A field begins where a field character follows none, and ends after one that none
-    // follows; the stretch is cut out first, so both of its ends count as such places.
-    const std::uint64_t before = (inside[w] << 1) | (w > 0 ? inside[w - 1] >> 63 : 0);
-    const std::uint64_t after = (inside[w] >> 1) | (w + 1 < kWords ? inside[w + 1] << 63 : 0);
-    const auto base = static_cast<unsigned>(w * 64);
-    AppendPositions(inside[w] & ~before, base, spans.begin, begins);
-    AppendPositions(inside[w] & ~after, base + 1, spans.end, ends);
-  }
-  return begins;
 }
 
 bool LineMasks::PlainFieldsEnd(std::size_t at, int fields, std::size_t& end) const {

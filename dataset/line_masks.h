@@ -1,31 +1,22 @@
-// LineMasks: a data line classified one bit per character (blank, double quote), so that the
-// fields of a line can be found and measured with a few word operations instead of a branch
-// per character.
+// LineMasks: a data line classified one bit per character (blank, double quote, full stop), so
+// that the fields of a line can be found and measured with a few word operations instead of a
+// branch per character.
 //
 // The field scanner takes the fields of a line one by one, and mispredicts a branch at the end
 // of nearly every short field. The masks give the same answers for a whole line at once:
-// where the next blank, double quote or other character stands, where every field of a
-// stretch begins and ends, and whether a stretch of fields is one the scanner would take
-// without changing anything. A field, for the scanner, is a maximal run of characters that
-// are neither blanks nor double quotes.
+// where the next blank, double quote or other character stands, where the fields of a stretch
+// begin, how long each is and whether it is a missing value, and whether a stretch of fields
+// is one the scanner would take without changing anything. A field, for the scanner, is a
+// maximal run of characters that are neither blanks nor double quotes.
 #ifndef ZEM56_DATASET_LINE_MASKS_H_
 #define ZEM56_DATASET_LINE_MASKS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "dataset/field_scanner.h"
-
-// Where the fields of a stretch of a line begin and end (one past their last character).
-// Filling it may write a few entries past the last one, so the arrays have room behind
-// kMost.
-struct FieldSpans {
-  static constexpr std::size_t kMost = (kLineWidth + 1) / 2;  // a field and a delimiter each
-  static constexpr std::size_t kRoom = 8;
-  std::uint8_t begin[kMost + kRoom];
-  std::uint8_t end[kMost + kRoom];
-};
 
 class LineMasks {
  public:
@@ -51,12 +42,21 @@ class LineMasks {
   std::size_t NextDelimiter(std::size_t at) const;
   std::size_t NextQuote(std::size_t at) const;
 
-  // The fields of the stretch from `from` to `to` (from <= to <= size()), cut at both of its
-  // ends: the maximal runs of characters in it that are neither blanks nor double quotes, in
-  // order. Gives back how many there are. When `to` is the line's next double quote after
-  // `from` (or its end), these are the fields that the scanner takes one by one from `from`
-  // until it gives back the empty field.
-  std::size_t Fields(std::size_t from, std::size_t to, FieldSpans& spans) const;
+  // Where the fields of the stretch from `from` to `to` (from <= to <= size()) begin, one bit
+  // per position: at `from` itself when it holds a field character (neither a blank nor a
+  // double quote), and wherever one follows a blank or a double quote. When `to` is the line's
+  // next double quote after `from` (or its end), these are the fields that the scanner takes
+  // one by one from `from` until it gives back the empty field.
+  void FieldBegins(std::size_t from, std::size_t to, Bits& begins) const;
+
+  // The field that begins at `at`: its length up to the next blank, double quote or the line's
+  // end, cut to kFieldWidth as the scanner cuts it; and whether it is a missing value, a lone
+  // full stop (1, else 0). Both are quick enough to ask for every field of every line.
+  std::size_t FieldLength(std::size_t at) const {
+    return static_cast<unsigned>(
+        __builtin_ctzll(Window(delimiters_, at) | (std::uint64_t{1} << kFieldWidth)));
+  }
+  std::size_t IsMissingValue(std::size_t at) const { return Window(loneFullStops_, at) & 1; }
 
   // The longest field and the longest run of blanks that a copy may hold unchanged.
   static constexpr std::size_t kPlainField = 30;
@@ -71,11 +71,27 @@ class LineMasks {
   bool PlainFieldsEnd(std::size_t at, int fields, std::size_t& end) const;
 
  private:
+  // A mask with one word more than the line needs, so that Window can read 64 bits from any
+  // position of the line.
+  using PaddedBits = std::uint64_t[kWords + 1];
+
+  // Bits at, at + 1, ... of x from bit 0 on; at least 57 of them are x's own.
+  static std::uint64_t Window(const PaddedBits& x, std::size_t at) {
+    std::uint64_t bits;
+    std::memcpy(&bits, reinterpret_cast<const unsigned char*>(x) + at / 8, sizeof bits);
+    return bits >> (at % 8);
+  }
+
   void Classify(const char* padded);
 
   std::size_t size_;
   Bits blank_;  // set past the line's end too
   Bits quote_;
+  PaddedBits delimiters_;     // a blank or a double quote, or past the line's end
+  PaddedBits loneFullStops_;  // a full stop before a delimiter
 };
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "a window of a mask is read as bytes, lowest bits first");
 
 #endif  // ZEM56_DATASET_LINE_MASKS_H_

@@ -47,15 +47,19 @@ std::string Repeated(const std::string& piece, int times, std::string text) {
   return text;
 }
 
-// A field as a place in the line: where it begins and where it ends, before any cut.
+// A field as the scanner gives it: where it begins, its length after the cut to 30, and
+// whether it is a lone full stop.
 struct Span {
   std::size_t begin;
-  std::size_t end;
-  bool operator==(const Span& other) const { return begin == other.begin && end == other.end; }
+  std::size_t length;
+  bool missing;
+  bool operator==(const Span& other) const {
+    return begin == other.begin && length == other.length && missing == other.missing;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const Span& span) {
-  return out << "[" << span.begin << ", " << span.end << ")";
+  return out << "{" << span.begin << ", " << span.length << (span.missing ? ", missing}" : "}");
 }
 
 // The fields the scanner takes from offset `from` until it gives back the empty one.
@@ -67,16 +71,20 @@ std::vector<Span> ScannedFields(std::string_view line, std::size_t from) {
     std::int16_t count = 0;
     const std::string_view field = cursor.NextField(count);
     if (field.empty()) return spans;
-    const auto begin = static_cast<std::size_t>(field.data() - kept.data());
-    spans.push_back({begin, static_cast<std::size_t>(cursor.rest().data() - kept.data())});
+    spans.push_back(
+        {static_cast<std::size_t>(field.data() - kept.data()), field.size(), field == "."});
   }
 }
 
 std::vector<Span> MaskedFields(const LineMasks& masks, std::size_t from, std::size_t to) {
-  FieldSpans spans;
-  const std::size_t count = masks.Fields(from, to, spans);
+  LineMasks::Bits begins;
+  masks.FieldBegins(from, to, begins);
   std::vector<Span> found;
-  for (std::size_t i = 0; i < count; ++i) found.push_back({spans.begin[i], spans.end[i]});
+  for (std::size_t at = 0; at < LineMasks::kBits; ++at) {
+    if ((begins[at / 64] >> (at % 64) & 1) != 0) {
+      found.push_back({at, masks.FieldLength(at), masks.IsMissingValue(at) != 0});
+    }
+  }
   return found;
 }
 
@@ -96,11 +104,22 @@ TEST(LineMasksTest, FieldsOfAStretch) {
     std::size_t from, to;
     std::vector<Span> expected;
   } kCases[] = {
-      {"after the name, up to the next double quote", 18, 31, {{19, 23}, {25, 29}, {30, 31}}},
-      {"the name's blanks separate it too", 6, 17, {{6, 9}, {10, 17}}},
-      {"cut where the stretch begins and ends", 20, 27, {{20, 23}, {25, 27}}},
-      {"the whole line", 0, line.size(), {{2, 4}, {6, 9}, {10, 17}, {19, 23}, {25, 29}, {30, 31},
-                                          {32, 33}}},
+      {"after the name, up to the next double quote",
+       18,
+       31,
+       {{19, 4, false}, {25, 4, false}, {30, 1, true}}},
+      {"the name's blanks separate it too", 6, 17, {{6, 3, false}, {10, 7, false}}},
+      {"a field begins where the stretch does", 20, 27, {{20, 3, false}, {25, 4, false}}},
+      {"the whole line",
+       0,
+       line.size(),
+       {{2, 2, false},
+        {6, 3, false},
+        {10, 7, false},
+        {19, 4, false},
+        {25, 4, false},
+        {30, 1, true},
+        {32, 1, false}}},
       {"an empty stretch", 9, 9, {}},
       {"only blanks", 23, 25, {}},
   };
@@ -109,13 +128,21 @@ TEST(LineMasksTest, FieldsOfAStretch) {
   }
 }
 
-TEST(LineMasksTest, AsManyFieldsAsALineCanHold) {
+TEST(LineMasksTest, FieldsAtTheEdges) {
+  // The most fields a line holds, the last one cut off by the limit of 255 characters.
   std::string line;
   for (int i = 0; i < 128; ++i) line += i % 2 == 0 ? ". " : "x ";
-  const LineMasks masks(line);  // 256 characters, so the last blank is not looked at
-  const std::vector<Span> fields = MaskedFields(masks, 0, masks.size());
+  const LineMasks masks(line);
+  std::vector<Span> fields = MaskedFields(masks, 0, masks.size());
   ASSERT_EQ(128u, fields.size());
-  EXPECT_EQ((Span{254, 255}), fields.back());
+  EXPECT_EQ((Span{254, 1, false}), fields.back());
+  EXPECT_EQ(ScannedFields(line, 0), fields);
+
+  // A field of 31 characters and more is cut to 30, a lone full stop at the line's end counts.
+  line = std::string(70, '7') + " " + std::string(31, '8') + " " + std::string(29, '9') + " .";
+  fields = MaskedFields(LineMasks(line), 0, line.size());
+  EXPECT_EQ((std::vector<Span>{{0, 30, false}, {71, 30, false}, {103, 29, false}, {133, 1, true}}),
+            fields);
   EXPECT_EQ(ScannedFields(line, 0), fields);
 }
 
