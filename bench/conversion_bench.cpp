@@ -1,7 +1,8 @@
 // Conversion speed: large files in the data line layout converted with the default settings,
 // each beside a plain buffered copy of the same file, so that the ratio of the two throughputs
 // shows; and the largest data file the catalogue's tables allow (250 countries, 100 years, 50
-// variables).
+// variables). Between the two, LineCopy reads and writes the same lines through the text
+// files unchanged: what a conversion costs before any line is converted.
 //
 // The conversion's cost goes with the number of fields rather than of bytes, so the large
 // file comes in two shapes: 50 narrow values a line (the most fields a data line of 50
@@ -18,11 +19,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
+#include "dataset/field_scanner.h"
 
 namespace {
 
@@ -170,6 +173,24 @@ void ConvertOnce(const std::string& from, const std::string& to) {
   input.Close();
 }
 
+void LineCopyOnce(const std::string& from, const std::string& to) {
+  TextFile input;
+  TextFile output;
+  input.Assign(from);
+  input.OpenRead();
+  output.Assign(to);
+  output.Create();
+  char line[kLineWidth];
+  while (!input.Eof()) {
+    const std::size_t size = input.ReadText(line, kLineWidth);
+    input.SkipLine();
+    output.Write(std::string_view(line, size));
+    output.WriteLn();
+  }
+  output.Close();
+  input.Close();
+}
+
 void CopyOnce(const std::string& from, const std::string& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -186,6 +207,11 @@ void BM_Convert(benchmark::State& state, std::string from, std::string to, std::
   for (auto _ : state) ConvertOnce(from, to);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["maxRssKiB"] = static_cast<double>(MaxRssKiB());
+}
+
+void BM_LineCopy(benchmark::State& state, std::string from, std::string to, std::uint64_t size) {
+  for (auto _ : state) LineCopyOnce(from, to);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
 void BM_Copy(benchmark::State& state, std::string from, std::string to, std::uint64_t size) {
@@ -228,6 +254,10 @@ int main(int argc, char** argv) {
   if (ok) {
     for (const BenchFile& file : files) {
       benchmark::RegisterBenchmark((std::string("Convert/") + file.name).c_str(), BM_Convert,
+                                   file.path, out, file.size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark((std::string("LineCopy/") + file.name).c_str(), BM_LineCopy,
                                    file.path, out, file.size)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
