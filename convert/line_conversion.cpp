@@ -103,7 +103,9 @@ char* ConvertPaddedLine(const PaddedText<kLineWidth>& line, const PaddedValues& 
       // No jump decides between field and marker, since where the missing values fall
       // follows no pattern: the field is copied, and so is the marker, over the field when it
       // is a missing value and otherwise where the separator then goes over it.
-      std::memcpy(at, text + start, kBlock);
+      std::memcpy(at, text + start, kBlock / 2);
+      // Longer fields are rare, and mostly the same in line after line.
+      if (length > kBlock / 2) std::memcpy(at + kBlock / 2, text + start + kBlock / 2, kBlock / 2);
       std::memcpy(at + length - missing, &marker, sizeof marker);
       const std::size_t written = length + growth[missing];
       std::memcpy(at + written, &separator, sizeof separator);

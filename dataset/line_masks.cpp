@@ -134,9 +134,15 @@ std::size_t LineMasks::NextQuote(std::size_t at) const {
 }
 
 void LineMasks::FieldBegins(std::size_t from, std::size_t to, Bits& begins) const {
+  for (std::uint64_t& word : begins) word = 0;
+  if (from >= to) return;
+  const std::size_t first = from / 64;
+  const std::size_t last = (to - 1) / 64;
   std::uint64_t carry = 0;  // the stretch's field character at the end of the word before
-  for (std::size_t w = 0; w < kWords; ++w) {
-    const std::uint64_t inside = ~delimiters_[w] & WordRange(w, from, to);
+  for (std::size_t w = first; w <= last; ++w) {
+    std::uint64_t inside = ~delimiters_[w];
+    if (w == first) inside &= kAll << (from % 64);
+    if (w == last) inside &= kAll >> (63 - (to - 1) % 64);
     // A field begins where a field character follows none; the stretch is cut out first, so
     // its own first character counts as such a place.
     begins[w] = inside & ~((inside << 1) | carry);
