@@ -64,9 +64,10 @@ std::size_t FirstSet(const std::uint64_t* x, std::size_t from) {
 
 LineMasks::LineMasks(std::string_view line) {
   size_ = std::min(line.size(), kLineWidth);
+  // Classify looks at whole words of the line only.
   alignas(16) char padded[kBits];
   if (size_ > 0) std::memcpy(padded, line.data(), size_);
-  std::memset(padded + size_, ' ', kBits - size_);
+  std::memset(padded + size_, ' ', (size_ + 63) / 64 * 64 - size_);
   Classify(padded);
 }
 
@@ -102,10 +103,16 @@ void LineMasks::Classify(const char* padded) {
       return bits;
     };
 #endif
-    const std::uint64_t inside = WordRange(w, 0, size_);
-    blank_[w] = equal(' ') | ~inside;
-    quote_[w] = equal('"') & inside;
-    dots[w] = equal('.') & inside;
+    blank_[w] = equal(' ');
+    quote_[w] = equal('"');
+    dots[w] = equal('.');
+  }
+  if (size_ % 64 != 0) {
+    // What stands behind the line in its last word does not count.
+    const std::uint64_t inside = (std::uint64_t{1} << size_ % 64) - 1;
+    blank_[words - 1] |= ~inside;
+    quote_[words - 1] &= inside;
+    dots[words - 1] &= inside;
   }
   for (std::size_t w = words; w < kWords; ++w) {
     blank_[w] = kAll;
