@@ -253,6 +253,28 @@ void TextFile::SkipLine() {
   }
 }
 
+std::size_t TextFile::ReadLine(char* out, std::size_t max) {
+  RequireReading();
+  // The common case in one go: the whole line and the character after its CR are buffered.
+  if (begin_ < end_) {
+    const char* from = buffer_.get() + begin_;
+    const void* cr = std::memchr(from, '\r', end_ - begin_);
+    if (cr != nullptr) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+      if (begin_ + length + 1 < end_) {
+        const std::size_t take = std::min(length, max);
+        std::memcpy(out, from, take);
+        begin_ += length + 1;
+        if (buffer_[begin_] == '\n') ++begin_;
+        return take;
+      }
+    }
+  }
+  const std::size_t stored = ReadText(out, max);
+  SkipLine();
+  return stored;
+}
+
 void TextFile::SkipLines(long count) {
   for (long i = 0; i < count; ++i) SkipLine();
 }

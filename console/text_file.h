@@ -77,11 +77,13 @@ class TextFile {
   }
   // Skips up to and including the next CR and one LF right after it; stops at the end.
   void SkipLine();
-  // ReadText then SkipLine: the rest of a longer line is dropped.
+  // ReadText then SkipLine: the rest of a longer line is dropped. Gives back how many
+  // characters were stored.
+  std::size_t ReadLine(char* out, std::size_t max);
   template <std::size_t N>
   void ReadLine(ShortString<N>& out) {
-    ReadText(out);
-    SkipLine();
+    char buffer[N];
+    out.Assign(std::string_view(buffer, ReadLine(buffer, N)));
   }
   // Skips `count` lines.
   void SkipLines(long count);

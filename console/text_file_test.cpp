@@ -110,6 +110,20 @@ TEST_F(TextFileTest, BoundedReadsStopBeforeCrAndKeepTheRest) {
   EXPECT_EQ("xy", line);
 }
 
+TEST_F(TextFileTest, ALineReadKeepsItsFirstCharactersAndDropsTheRest) {
+  const std::string longLine = std::string(200, 'a') + std::string(100, 'b');
+  TextFile file;
+  file.Assign(Put("long.txt", longLine + "\r\n" + "next\r" + "\r\n"));
+  file.OpenRead();
+  char line[255];
+  ASSERT_EQ(255u, file.ReadLine(line, sizeof line));
+  EXPECT_EQ(longLine.substr(0, 255), std::string(line, 255));
+  EXPECT_EQ("next", ReadLineOf(file));
+  EXPECT_EQ("", ReadLineOf(file)) << "the LF after a CR CR belongs to the second line end";
+  EXPECT_TRUE(file.Eof());
+  EXPECT_EQ(0u, file.ReadLine(line, sizeof line));
+}
+
 TEST_F(TextFileTest, LinesAcrossBufferBoundariesAndSkipping) {
   std::string content;
   for (int i = 0; i < 30000; ++i) content += std::to_string(i) + std::string(i % 7, '.') + "\r\n";

@@ -130,8 +130,7 @@ void ConvertLines(TextFile& input, TextFile& output, const ConversionOptions& op
   PaddedText<kLineWidth> line;
   ConvertedLine converted;
   while (!input.Eof()) {
-    line.size = input.ReadText(line.bytes, kLineWidth);
-    input.SkipLine();
+    line.size = input.ReadLine(line.bytes, kLineWidth);
     // The line end goes out with the line, in one write.
     char* const end = ConvertPaddedLine(line, values, converted.storage());
     std::memcpy(end, "\r\n", 2);

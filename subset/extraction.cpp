@@ -58,8 +58,7 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
         dataFile.SkipLine();
         continue;
       }
-      const std::size_t length = dataFile.ReadText(line, sizeof line);
-      dataFile.SkipLine();
+      const std::size_t length = dataFile.ReadLine(line, sizeof line);
       WriteSubsetLine(std::string_view(line, length), columns, output);
     }
     dataFile.SkipLines(blockLines - yearCount);
