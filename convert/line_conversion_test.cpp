@@ -10,6 +10,7 @@
 
 #include "dataset/field_scanner.h"
 #include "dataset/test_temp_dir.h"
+#include "fuzz/reference_lines.h"
 
 namespace {
 
@@ -114,28 +115,6 @@ TEST(ConvertLineTest, TheLongestPossibleOutputIsNotCut) {
   EXPECT_LE(got.size(), ConvertedLine::kCapacity);
 }
 
-// The conversion of one line as the rule tells it, step by step with the in-place scanner.
-std::string LiteralConvertedLine(std::string_view text, const ConversionOptions& options) {
-  const std::string_view marker = options.values[kMissingMarker].view();
-  const std::string_view quotes = options.values[kNameQuotes].view();
-  const std::string_view separator = options.values[kSeparator].view();
-  DataLine line(text);  // the first 255 characters
-  std::int16_t count = 0;
-  std::string out(NextField(line, count).view());
-  out += separator;
-  out += quotes;
-  out += NextQuotedField(line, count).view();
-  out += quotes;
-  out += separator;
-  Field field = NextField(line, count);
-  while (!field.empty()) {
-    out += field == "." ? marker : field.view();
-    field = NextField(line, count);
-    if (!field.empty()) out += separator;
-  }
-  return out;
-}
-
 // Random lines and settings: mostly lines in the data line layout with flaws here and there,
 // some of any bytes at all; blanks, double quotes, full stops and tabs come often, fields of
 // more than 30 characters and lines of more than 255 now and then.
@@ -222,7 +201,7 @@ TEST(ConvertLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
   for (int round = 0; round < 30000; ++round) {
     const std::string line = random.Line();
     const ConversionOptions options = random.Options();
-    const std::string expected = LiteralConvertedLine(line, options);
+    const std::string expected = ReferenceConvertedLine(line, options);
     ASSERT_EQ(expected, Convert(line, options))
         << "line [" << line << "] marker [" << options.values[kMissingMarker].view() << "] quotes ["
         << options.values[kNameQuotes].view() << "] separator ["
@@ -323,7 +302,7 @@ TEST_F(ConvertLinesTest, AgreesWithTheLiteralRuleOnAFileOfRandomLines) {
       }
       if (!line.empty() && line[0] == '\n') line[0] = 'x';
       input += line + "\r\n";
-      expected += LiteralConvertedLine(line, options) + "\r\n";
+      expected += ReferenceConvertedLine(line, options) + "\r\n";
     }
     ASSERT_EQ(expected, Run(input, options)) << "file " << file;
   }
