@@ -212,15 +212,20 @@ class InterruptTest(TerminalTestCase):
         self.assertTerminalRestored(t)
         self.assertWholeLinesConverted(t, lines_seen)
 
+    def terminal_waiting_at(self, where):
+        """A program waiting for a key at the main menu or at the first name prompt."""
+        t = self.terminal()
+        if where == "main menu":
+            wait_main_menu(t, 1)
+        else:
+            choose_main(t, 2)
+            wait_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT)
+        return t
+
     def test_a_closed_terminal_ends_the_program(self):
         for where in ("main menu", "name prompt"):
             with self.subTest(where):
-                t = self.terminal()
-                if where == "main menu":
-                    wait_main_menu(t, 1)
-                else:
-                    choose_main(t, 2)
-                    wait_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT)
+                t = self.terminal_waiting_at(where)
                 pid = t.pid()
                 t.kill_pane()
                 self.assertTrue(wait_gone(pid, 1.0), "still running after its terminal closed")
@@ -228,12 +233,7 @@ class InterruptTest(TerminalTestCase):
     def test_no_busy_loop_while_waiting_for_a_key(self):
         for where in ("main menu", "name prompt"):
             with self.subTest(where):
-                t = self.terminal()
-                if where == "main menu":
-                    wait_main_menu(t, 1)
-                else:
-                    choose_main(t, 2)
-                    wait_prompt(t, CONVERT_PROMPT_TITLE, INPUT_PROMPT)
+                t = self.terminal_waiting_at(where)
                 pid = t.pid()
                 before = cpu_seconds(pid)
                 time.sleep(1.0)  # the window of the measurement, not a wait for the program
