@@ -1,12 +1,13 @@
 // TempDir: a fresh directory for one test's fixture files, removed with everything in it when
 // the test ends.
-#ifndef ZEM56_DATASET_TEST_TEMP_DIR_H_
-#define ZEM56_DATASET_TEST_TEMP_DIR_H_
+#ifndef ZEM56_CONSOLE_TEST_TEMP_DIR_H_
+#define ZEM56_CONSOLE_TEST_TEMP_DIR_H_
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -33,8 +34,16 @@ class TempDir {
     return File(name);
   }
 
+  // The bytes of a file in the folder, empty when there is none.
+  std::string Get(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
  private:
   std::string path_;
 };
 
-#endif  // ZEM56_DATASET_TEST_TEMP_DIR_H_
+#endif  // ZEM56_CONSOLE_TEST_TEMP_DIR_H_

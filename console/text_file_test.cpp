@@ -6,33 +6,21 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "console/run_time_error.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem56-textfile-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   std::string Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
+    return dir_.Put(name, bytes);
   }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string Get(const std::string& name) const { return dir_.Get(name); }
   static int CodeOf(const std::function<void()>& operation) {
     try {
       operation();
@@ -42,7 +30,7 @@ class TextFileTest : public ::testing::Test {
     return 0;
   }
 
-  std::string dir_;
+  TempDir dir_;
 };
 
 std::string ReadLineOf(TextFile& file) {

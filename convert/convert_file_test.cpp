@@ -16,7 +16,7 @@
 #include "console/run_time_error.h"
 #include "console/scripted_backend.h"
 #include "console/text_file.h"
-#include "dataset/test_temp_dir.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 

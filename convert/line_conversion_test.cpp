@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dataset/field_scanner.h"
-#include "dataset/test_temp_dir.h"
+#include "console/test_temp_dir.h"
 #include "fuzz/reference_lines.h"
 
 namespace {

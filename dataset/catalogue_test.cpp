@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/run_time_error.h"
-#include "dataset/test_temp_dir.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 

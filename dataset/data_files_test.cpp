@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/scripted_backend.h"
-#include "dataset/test_temp_dir.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 

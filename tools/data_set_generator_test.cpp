@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dataset/test_data_set_check.h"
-#include "dataset/test_temp_dir.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 

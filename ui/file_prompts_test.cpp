@@ -9,37 +9,24 @@
 
 #include <cstring>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "console/scripted_backend.h"
+#include "console/test_temp_dir.h"
 
 namespace {
 
 class FilePromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zem56-prompts-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-    previous_ = here;
-    ASSERT_EQ(0, chdir(dir_.c_str()));
+    ASSERT_TRUE(dir_.ok());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
   }
-  void TearDown() override {
-    EXPECT_EQ(0, chdir(previous_.c_str()));
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  // Files are named relative to the test's folder, which is the current directory.
+  void Put(const std::string& name, const std::string& bytes) { dir_.Put(name, bytes); }
+  std::string Get(const std::string& name) const { return dir_.Get(name); }
 
   ScriptedBackend keys;
   Console console{keys};
@@ -50,7 +37,8 @@ class FilePromptsTest : public ::testing::Test {
   }
 
  private:
-  std::string dir_, previous_;
+  TempDir dir_;
+  std::filesystem::path previous_;
 };
 
 TEST_F(FilePromptsTest, InputPromptLayoutAndGivingUp) {
