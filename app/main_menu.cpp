@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kTitle = "ZEM 5.6:  Subsetting and Format Conversion Program";
 constexpr const char* kVersion = "Version 3c";
-constexpr const char* kNotice = "Synthetic sample data; free to use, no warranty.";
+constexpr const char* kNotice = "Free software under the MIT licence; no warranty.";
 
 void DrawMainScreen(Console& console, MenuItems& items) {
   console.ClearScreen();

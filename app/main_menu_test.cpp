@@ -35,7 +35,7 @@ TEST(MainMenuTest, TitleScreen) {
       "       ZEM 5.6:  Subsetting and Format Conversion Program\n"
       "                             Version 3c\n"
       "\n"
-      "              Synthetic sample data; free to use, no warranty.\n"
+      "              Free software under the MIT licence; no warranty.\n"
       "\n\n\n\n"
       "            Output a Subset of ZEM 5.6\n"
       "            Change the Format of a ZEM 5.6 ASCII File\n"

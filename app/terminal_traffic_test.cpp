@@ -33,7 +33,7 @@ TEST(TerminalTrafficTest, FirstMainScreenAndOneHighlightMove) {
   ASSERT_EQ(5u, keys.frames.size());
   const std::size_t firstScreen = keys.frames[0].size();
   EXPECT_LE(firstScreen, 4096u);
-  EXPECT_EQ(520u, firstScreen);
+  EXPECT_EQ(521u, firstScreen);
   // Down, Down, Down (back to item 1), Up (to item 3). A move repaints the cells of the item
   // it leaves and of the item it reaches, and a few bytes of cursor moves and colours.
   const struct {
