@@ -12,19 +12,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 [ $# -gt 0 ] && shift
 
-command -v clang++ >/dev/null 2>&1 || {
-  echo "zem56: missing Debian package 'clang': install it with: sudo apt-get install clang" >&2
-  exit 1
-}
+. "$here/scripts/require.sh"
+zem56_require fuzz
 if ! ls "$(clang++ -print-resource-dir)"/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
-  echo "zem56: missing libFuzzer: install it with: sudo apt-get install libclang-rt-14-dev" \
-    "(the package of the installed clang's version)" >&2
+  echo "zem56: missing libFuzzer: install the libclang-rt-N-dev package of the installed" \
+    "clang's version N" >&2
   exit 1
 fi
-command -v ninja >/dev/null 2>&1 || {
-  echo "zem56: missing Debian package 'ninja-build'" >&2
-  exit 1
-}
 
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZEM56_FUZZ=ON \

@@ -1,21 +1,73 @@
-# Checks that the Debian packages the build needs are installed, and names the first one
-# that is missing in one line. Sourced by run.sh and test.sh with the list of needs.
-zem56_require() {
-  local need
-  for need in "$@"; do
-    case "$need" in
-      g++) command -v g++ >/dev/null 2>&1 || zem56_missing g++ ;;
-      cmake) command -v cmake >/dev/null 2>&1 || zem56_missing cmake ;;
-      ninja) command -v ninja >/dev/null 2>&1 || zem56_missing ninja-build ;;
-      tmux) command -v tmux >/dev/null 2>&1 || zem56_missing tmux ;;
-      python3) command -v python3 >/dev/null 2>&1 || zem56_missing python3 ;;
-      gtest) [ -f /usr/include/gtest/gtest.h ] || zem56_missing libgtest-dev ;;
-      benchmark) [ -f /usr/include/benchmark/benchmark.h ] || zem56_missing libbenchmark-dev ;;
-    esac
-  done
+# The set-up of a fresh Debian machine: finds every Debian package a command needs that is
+# not installed and installs them all in one go (apt-get update, then apt-get install -y):
+# directly as root, through sudo when not root and sudo exists. Otherwise it stops with one
+# line that names every missing package and the command that installs them.
+#
+# Sourced by run.sh, test.sh, .ci/run and fuzz/run.sh:   zem56_require run|test|fuzz|ci
+
+# What each command needs, as Debian package names.
+zem56_packages() {
+  local run="g++ cmake ninja-build"
+  # GoogleTest, Google Benchmark, the end-to-end tests (tmux, python3), the manual page's
+  # linter (groff), the Debian package's library dependencies (dpkg-shlibdeps, file).
+  local test="$run libgtest-dev libbenchmark-dev tmux python3 groff-base dpkg-dev file"
+  # The libFuzzer harnesses: clang and its run-time library of the same version.
+  local fuzz="cmake ninja-build clang libclang-rt-14-dev"
+  case "$1" in
+    run) echo "$run" ;;
+    test) echo "$test" ;;
+    fuzz) echo "$fuzz" ;;
+    ci) echo "$test clang libclang-rt-14-dev" ;;
+    *) echo "zem56_require: unknown need '$1'" >&2; return 1 ;;
+  esac
 }
 
-zem56_missing() {
-  echo "zem56: missing Debian package '$1': install it with: sudo apt-get install $1" >&2
-  exit 1
+# The given packages that are not installed, separated by blanks.
+zem56_missing_packages() {
+  local installed=" " package status
+  # One query for all of them; a package dpkg has never heard of is simply not listed.
+  while read -r package status; do
+    [ "$status" = installed ] && installed+="$package "
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null)
+  local missing=()
+  for package in "$@"; do
+    [[ "$installed" == *" $package "* ]] || missing+=("$package")
+  done
+  echo "${missing[*]}"
+}
+
+zem56_require() {
+  local packages
+  packages=$(zem56_packages "$1") || exit 1
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "zem56: not a Debian system (no dpkg-query); make sure these are installed: $packages" >&2
+    return 0
+  fi
+  local missing
+  # shellcheck disable=SC2086  # the lists are blank-separated on purpose
+  missing=$(zem56_missing_packages $packages)
+  [ -z "$missing" ] && return 0
+
+  local as_root=()
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "zem56: missing Debian packages: $missing; install them as root with:" \
+        "apt-get update && apt-get install -y $missing" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  echo "zem56: installing the missing Debian packages: $missing" >&2
+  # shellcheck disable=SC2086
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+     ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; then
+    echo "zem56: could not install the Debian packages: $missing" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2086
+  missing=$(zem56_missing_packages $missing)
+  if [ -n "$missing" ]; then
+    echo "zem56: still missing after apt-get install: $missing" >&2
+    exit 1
+  fi
 }
