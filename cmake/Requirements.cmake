@@ -41,6 +41,7 @@ function(zem56_add_test name)
   endif()
   add_executable(${name} ${present})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+  # Test names are the names the tests are given; a parameter's value is never appended.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
                        PROPERTIES LABELS unit)
 endfunction()

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ const std::vector<Case>& Cases() {
   };
   return cases;
 }
+
+// A failure names the case, never a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FieldScannerTest : public ::testing::TestWithParam<Case> {};
 
