@@ -21,5 +21,5 @@ cmake -S "$here" -B "$build" -G Ninja "${options[@]}" >/dev/null
 # Only the compiler's own words (warnings, errors), no progress lines.
 cmake --build "$build" -- --quiet
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$build" --output-on-failure --no-label-summary -j "$jobs" "$@" |
+ctest --test-dir "$build" --output-on-failure --no-label-summary -j "$jobs" "$@" 2>&1 |
   python3 "$here/scripts/ctest_output.py" "$build"
