@@ -59,7 +59,6 @@ TEST_F(DataFilesTest, MissingDataFileIsNamedAndTheIndexNeverTried) {
 
   // The next visit tries again from the start, and finds the file once it is there.
   dir_.Put("zem56.asc", "data\r\n");
-  dir_.Put("ZEM56.IDX", "index\r\n");
   EXPECT_EQ(Open(), MissingDataFile::kNone);
   EXPECT_EQ(name_, "zem56.asc");
   EXPECT_TRUE(catalogue_.dataFileOpen);
