@@ -45,8 +45,8 @@ std::string ScratchData::MakeApart(const std::function<std::string()>& make) con
   if (child == 0) {
     ::close(pipeEnds[0]);
     const std::string problem = make();
-    if (!problem.empty() &&
-        ::write(pipeEnds[1], problem.data(), problem.size()) != static_cast<ssize_t>(problem.size())) {
+    if (!problem.empty() && ::write(pipeEnds[1], problem.data(), problem.size()) !=
+                                static_cast<ssize_t>(problem.size())) {
       _exit(2);
     }
     SyncEveryFile();

@@ -16,6 +16,11 @@
 
 namespace {
 
+constexpr const char* kDefaultFlags[] = {
+    "--benchmark_repetitions=10",
+    "--benchmark_enable_random_interleaving=true",
+    "--benchmark_display_aggregates_only=true",
+};
 constexpr std::size_t kCopyBlock = 64 * 1024;
 constexpr const char* kPeakCounter = "peakRssKiB";
 
@@ -106,8 +111,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     char line[256];
     out << "\nMedians of the repetitions, wall time; throughput as a share of the plain copy's\n";
-    std::snprintf(line, sizeof line, "%-36s %10s %9s %10s %9s %12s\n", "case", "median ms",
-                  "MB/s", "copy ms", "/ copy", "peak KiB");
+    std::snprintf(line, sizeof line, "%-36s %10s %9s %10s %9s %12s\n", "case", "median ms", "MB/s",
+                  "copy ms", "/ copy", "peak KiB");
     out << line;
     for (const CaseInfo& info : Cases()) {
       const auto found = results_.find(info.name);
@@ -117,11 +122,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const auto copy = results_.find(info.copyName);
       if (copy != results_.end() && copy->second.Ms() > 0 && ms > 0) {
         std::snprintf(line, sizeof line, "%-36s %10.2f %9.0f %10.2f %9.3f %12.0f\n",
-                      info.name.c_str(), ms, mbPerSecond, copy->second.Ms(),
-                      copy->second.Ms() / ms, found->second.peakKiB);
+                      info.name.c_str(), ms, mbPerSecond, copy->second.Ms(), copy->second.Ms() / ms,
+                      found->second.peakKiB);
       } else {
-        std::snprintf(line, sizeof line, "%-36s %10.2f %9.0f %10s %9s %12.0f\n",
-                      info.name.c_str(), ms, mbPerSecond, "", "", found->second.peakKiB);
+        std::snprintf(line, sizeof line, "%-36s %10.2f %9.0f %10s %9s %12.0f\n", info.name.c_str(),
+                      ms, mbPerSecond, "", "", found->second.peakKiB);
       }
       out << line;
     }
@@ -163,10 +168,9 @@ bool CopyFile(const std::string& from, const std::string& to) {
 void AddCase(const std::string& name, const std::string& copyName, const std::string& output,
              std::uint64_t bytes, std::function<CaseBody()> prepare) {
   Cases().push_back(CaseInfo{name, copyName, bytes});
-  benchmark::RegisterBenchmark(name.c_str(),
-                               [output, bytes, prepare](benchmark::State& state) {
-                                 Measure(state, output, bytes, prepare);
-                               })
+  benchmark::RegisterBenchmark(
+      name.c_str(),
+      [output, bytes, prepare](benchmark::State& state) { Measure(state, output, bytes, prepare); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ComputeStatistics("max", Max);

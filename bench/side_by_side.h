@@ -15,13 +15,6 @@
 #include <functional>
 #include <string>
 
-// The flags put in front of the command line's own, which can override each of them.
-inline constexpr const char* kDefaultFlags[] = {
-    "--benchmark_repetitions=10",
-    "--benchmark_enable_random_interleaving=true",
-    "--benchmark_display_aggregates_only=true",
-};
-
 // Copies from to to with read() and write() of 64 KiB blocks; false when a call failed.
 bool CopyFile(const std::string& from, const std::string& to);
 
@@ -39,8 +32,10 @@ void AddCase(const std::string& name, const std::string& copyName, const std::st
 void AddCopyCase(const std::string& name, const std::string& from, const std::string& output,
                  std::uint64_t bytes);
 
-// Initialises the library with the default flags, runs the registered cases (or those the
-// command line filters) and prints the summary. Gives back main's exit status.
+// Initialises the library with the defaults --benchmark_repetitions=10,
+// --benchmark_enable_random_interleaving=true and --benchmark_display_aggregates_only=true put
+// in front of the command line's own flags (which override them), runs the registered cases
+// (or those the command line filters) and prints the summary. Gives back main's exit status.
 int RunSideBySide(int argc, char** argv);
 
 #endif  // ZEM56_BENCH_SIDE_BY_SIDE_H_

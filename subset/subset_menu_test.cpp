@@ -116,9 +116,9 @@ TEST_F(SubsetMenuTest, MissingFilesShowTheirScreenReturnAndTheNextVisitTriesAgai
     Visit();
     EXPECT_EQ(0u, keys.remaining()) << "one key, and no menu after it";
     ASSERT_EQ(1u, screens.size());
-    EXPECT_EQ("\n\nFile Error.\n\n" + std::string(c.message) +
-                  "\n\n                   Press any key.\n",
-              screens[0].text);
+    EXPECT_EQ(
+        "\n\nFile Error.\n\n" + std::string(c.message) + "\n\n                   Press any key.\n",
+        screens[0].text);
     EXPECT_FALSE(catalogue.dataFileOpen);
     EXPECT_FALSE(catalogue.catalogueLoaded);
     EXPECT_FALSE(dataFile.IsOpen()) << "a data file that opened is closed again";
