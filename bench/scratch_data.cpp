@@ -2,25 +2,21 @@
 #include "bench/scratch_data.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <system_error>
 
 ScratchData::ScratchData() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zem56-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return;
-  path_ = pattern;
+  if (!folder_.ok()) return;
   previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(path_);
+  std::filesystem::current_path(folder_.path());
 }
 
+// Back where the benchmarks started, before the folder goes.
 ScratchData::~ScratchData() {
-  if (path_.empty()) return;
   std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  if (folder_.ok()) std::filesystem::current_path(previous_, ignored);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "console/test_temp_dir.h"
+
 class ScratchData {
  public:
   ScratchData();
@@ -16,7 +18,7 @@ class ScratchData {
   ScratchData(const ScratchData&) = delete;
   ScratchData& operator=(const ScratchData&) = delete;
 
-  bool ok() const { return !path_.empty(); }
+  bool ok() const { return folder_.ok(); }
 
   // Runs make in a child process in the folder, then puts every file it wrote on the disk,
   // so that writing them back does not overlap the measurements. Gives back an empty string,
@@ -24,7 +26,7 @@ class ScratchData {
   std::string MakeApart(const std::function<std::string()>& make) const;
 
  private:
-  std::string path_;
+  TempDir folder_;
   std::filesystem::path previous_;
 };
 
