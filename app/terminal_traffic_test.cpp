@@ -1,13 +1,23 @@
-// What the program sends to the terminal for its main screen: the first screen and one
-// highlight move are painted as the real terminal backend paints them, and their bytes
-// counted. The counts are exact (they depend only on the screen), so they are asserted.
+// What the program sends to the terminal for its main screen: the first screen and each
+// highlight move are painted as the real terminal backend paints them, and their bytes held to
+// bounds. The bounds leave the painter free to choose its cursor moves and colour changes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/main_menu.h"
+#include "console/cp437.h"
 #include "console/painter.h"
 #include "console/scripted_backend.h"
 
 namespace {
+
+// A whole first screen fits in one small write.
+constexpr std::size_t kFirstScreenLimit = 4096;
+// What a highlight move may send beside the glyphs of the cells it re-colours: cursor moves,
+// colour changes and the cursor's last move.
+constexpr std::size_t kMoveOverhead = 32;
 
 // The scripted keys, with every screen the program waits on painted as the terminal would be.
 class PaintingBackend : public ScriptedBackend {
@@ -16,33 +26,48 @@ class PaintingBackend : public ScriptedBackend {
     std::string frame;
     painter_.Paint(screen, frame);
     frames.push_back(frame);
+    screens.push_back(screen);
     return ScriptedBackend::WaitKey(screen);
   }
   std::vector<std::string> frames;
+  std::vector<Screen> screens;
 
  private:
   Painter painter_{true};
 };
 
-TEST(TerminalTrafficTest, FirstMainScreenAndOneHighlightMove) {
+// The UTF-8 bytes of the glyphs of the cells where `after` differs from `before`, or of every
+// cell that is not a plain blank when there is no `before`.
+std::size_t GlyphBytesOfChangedCells(const Screen* before, const Screen& after) {
+  std::size_t bytes = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = after.At(column, row);
+      const bool changed = before != nullptr ? cell != before->At(column, row) : cell != Cell{};
+      if (changed) bytes += cp437::Utf8Glyph(cell.ch).size();
+    }
+  }
+  return bytes;
+}
+
+TEST(TerminalTrafficTest, FirstMainScreenAndHighlightMoves) {
   PaintingBackend keys;
+  // Down, Down, Down (round to the first item), Up (to the last), then Enter on "Exit".
   keys.Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kUp).Enter();
   Console console(keys);
   AppContext app(console);
   MainMenu(app);
   ASSERT_EQ(5u, keys.frames.size());
+
   const std::size_t firstScreen = keys.frames[0].size();
-  EXPECT_LE(firstScreen, 4096u);
-  EXPECT_EQ(521u, firstScreen);
-  // Down, Down, Down (back to item 1), Up (to item 3). A move repaints the cells of the item
-  // it leaves and of the item it reaches, and a few bytes of cursor moves and colours.
-  const struct {
-    std::size_t bytes;
-    std::size_t repaintedCells;
-  } kMoves[] = {{86, 26 + 41}, {79, 41 + 11}, {64, 11 + 26}, {57, 26 + 11}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(kMoves[i].bytes, keys.frames[i + 1].size()) << "move " << i + 1;
-    EXPECT_LE(keys.frames[i + 1].size() - kMoves[i].repaintedCells, 28u) << "move " << i + 1;
+  EXPECT_LE(firstScreen, kFirstScreenLimit);
+  EXPECT_GE(firstScreen, GlyphBytesOfChangedCells(nullptr, keys.screens[0]))
+      << "every glyph on the screen is sent";
+
+  for (std::size_t i = 1; i < keys.frames.size(); ++i) {
+    const std::size_t recoloured = GlyphBytesOfChangedCells(&keys.screens[i - 1], keys.screens[i]);
+    EXPECT_GT(recoloured, 0u) << "move " << i << " moves the highlight";
+    EXPECT_LE(keys.frames[i].size(), recoloured + kMoveOverhead) << "move " << i;
   }
 }
 

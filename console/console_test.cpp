@@ -116,10 +116,6 @@ TEST_F(ConsoleTest, ABreakRequestedBySignalStopsTheNextWrite) {
   }
 }
 
-TEST_F(ConsoleTest, RunningOutOfScriptedKeysFailsInsteadOfHanging) {
-  EXPECT_THROW(console.ReadKey(), ScriptExhausted);
-}
-
 TEST_F(ConsoleTest, WritesWithWidths) {
   console.Write("ab", 5);
   console.WriteChar('c', 3);

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/prompts.h"
-
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -33,17 +31,6 @@ std::vector<std::string> OtherSpellings(std::string_view name) {
   return found;
 }
 
-void ShowMissingFile(Console& console, std::string_view message) {
-  console.ClearScreen();
-  console.GotoXY(1, 3);
-  console.Write("File Error.");
-  console.WriteLn();
-  console.WriteLn();
-  console.Write(message);
-  console.WriteLn();
-  WaitForKey(console);
-}
-
 }  // namespace
 
 int OpenIgnoringCase(TextFile& file, std::string_view name) {
@@ -58,20 +45,19 @@ int OpenIgnoringCase(TextFile& file, std::string_view name) {
   return result;
 }
 
-void OpenDataFiles(Console& console, ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
-                   Catalogue& catalogue) {
+MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
+                              Catalogue& catalogue) {
   name = kDataFileName;
   catalogue.dataFileOpen = false;
   if (OpenIgnoringCase(dataFile, kDataFileName) != io::kOk) {
-    ShowMissingFile(console, "ZEM56.ASC missing or unreadable.");
     name.Clear();
-    return;
+    return MissingDataFile::kDataFile;
   }
   if (OpenIgnoringCase(indexFile, kIndexFileName) != io::kOk) {
-    ShowMissingFile(console, "ZEM56.IDX missing or unreadable.");
     name.Clear();
     dataFile.Close();
-    return;
+    return MissingDataFile::kIndexFile;
   }
   catalogue.dataFileOpen = true;
+  return MissingDataFile::kNone;
 }

@@ -10,7 +10,6 @@
 
 #include <string_view>
 
-#include "console/console.h"
 #include "console/short_string.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
@@ -24,13 +23,15 @@ inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";
 // is then assigned again.
 int OpenIgnoringCase(TextFile& file, std::string_view name);
 
+// Which of the data set's two files could not be opened, if either.
+enum class MissingDataFile { kNone, kDataFile, kIndexFile };
+
 // Opens the data file and then the index file for reading. When both open, name becomes
-// "zem56.asc" and catalogue.dataFileOpen true. When the data file fails, the screen shows
-// "File Error." on row 3 and "ZEM56.ASC missing or unreadable." on row 5 and waits for a key,
-// and the index file is not tried; when the index file fails, the same with
-// "ZEM56.IDX missing or unreadable." and the data file is closed again. In both cases name
-// becomes empty, dataFileOpen false, and both files are closed.
-void OpenDataFiles(Console& console, ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
-                   Catalogue& catalogue);
+// "zem56.asc", catalogue.dataFileOpen true, and the result kNone. When the data file fails the
+// index file is not tried; when the index file fails the data file is closed again. In both
+// cases name becomes empty, dataFileOpen false, both files are closed, and the result names
+// the file that failed; telling the user is the caller's part.
+MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
+                              Catalogue& catalogue);
 
 #endif  // ZEM56_DATASET_DATA_FILES_H_

@@ -1,5 +1,5 @@
-// Tests of opening the data set's files: the two message screens through the scripted console,
-// and the lookup that ignores letter case. Each test runs in a temporary current directory.
+// Tests of opening the data set's files: which file failed and what is left open, and the
+// lookup that ignores letter case. Each test runs in a temporary current directory.
 #include "dataset/data_files.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "console/scripted_backend.h"
 #include "console/test_temp_dir.h"
 
 namespace {
@@ -21,11 +20,7 @@ class DataFilesTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
 
-  // Opens the files, answering a message screen with one key from the script.
-  void Open() {
-    backend_.Code('x');
-    OpenDataFiles(console_, name_, dataFile_, indexFile_, catalogue_);
-  }
+  MissingDataFile Open() { return OpenDataFiles(name_, dataFile_, indexFile_, catalogue_); }
 
   static std::string FirstLineOf(TextFile& file) {
     ShortString<255> line;
@@ -35,35 +30,27 @@ class DataFilesTest : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path previous_;
-  ScriptedBackend backend_;
-  Console console_{backend_};
   ShortString<30> name_{"before"};
   TextFile dataFile_;
   TextFile indexFile_;
   Catalogue catalogue_;
 };
 
-TEST_F(DataFilesTest, BothFilesOpenWithoutAScreen) {
+TEST_F(DataFilesTest, BothFilesOpen) {
   dir_.Put("zem56.asc", "data\r\n");
   dir_.Put("ZEM56.IDX", "index\r\n");
-  Open();
+  EXPECT_EQ(Open(), MissingDataFile::kNone);
   EXPECT_EQ(name_, "zem56.asc");
   EXPECT_TRUE(catalogue_.dataFileOpen);
   EXPECT_TRUE(dataFile_.IsOpen());
   EXPECT_TRUE(indexFile_.IsOpen());
   EXPECT_EQ(FirstLineOf(dataFile_), "data");
   EXPECT_EQ(FirstLineOf(indexFile_), "index");
-  EXPECT_EQ(ScreenText(console_.screen()), "");
-  EXPECT_EQ(backend_.remaining(), 1u) << "no key is waited for";
 }
 
-TEST_F(DataFilesTest, MissingDataFileShowsItsMessageAndNeverTriesTheIndex) {
+TEST_F(DataFilesTest, MissingDataFileIsNamedAndTheIndexNeverTried) {
   dir_.Put("ZEM56.IDX", "index\r\n");
-  Open();
-  EXPECT_EQ(ScreenText(console_.screen()),
-            "\n\nFile Error.\n\nZEM56.ASC missing or unreadable.\n\n"
-            "                   Press any key.\n");
-  EXPECT_EQ(backend_.remaining(), 0u) << "one key was waited for";
+  EXPECT_EQ(Open(), MissingDataFile::kDataFile);
   EXPECT_EQ(name_, "");
   EXPECT_FALSE(catalogue_.dataFileOpen);
   EXPECT_FALSE(dataFile_.IsOpen());
@@ -72,19 +59,14 @@ TEST_F(DataFilesTest, MissingDataFileShowsItsMessageAndNeverTriesTheIndex) {
 
   // The next visit tries again from the start, and finds the file once it is there.
   dir_.Put("zem56.asc", "data\r\n");
-  Open();
+  EXPECT_EQ(Open(), MissingDataFile::kNone);
   EXPECT_EQ(name_, "zem56.asc");
   EXPECT_TRUE(catalogue_.dataFileOpen);
 }
 
-TEST_F(DataFilesTest, MissingIndexFileShowsItsMessageAndClosesTheDataFileAgain) {
+TEST_F(DataFilesTest, MissingIndexFileIsNamedAndTheDataFileClosedAgain) {
   dir_.Put("zem56.asc", "data\r\n");
-  Open();
-  EXPECT_EQ(ScreenText(console_.screen()),
-            "\n\nFile Error.\n\nZEM56.IDX missing or unreadable.\n\n"
-            "                   Press any key.\n");
-  EXPECT_EQ(console_.screen().At(20, 7).ch, 'P');
-  EXPECT_EQ(backend_.remaining(), 0u);
+  EXPECT_EQ(Open(), MissingDataFile::kIndexFile);
   EXPECT_EQ(name_, "");
   EXPECT_FALSE(catalogue_.dataFileOpen);
   EXPECT_FALSE(dataFile_.IsOpen());

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "console/scripted_backend.h"
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
 #include "dataset/test_data_set_check.h"
@@ -78,13 +77,12 @@ TEST(SampleDataTest, SomeValuesAreMissing) {
 TEST(SampleDataTest, OpensFromItsDirectory) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(kSampleDir);
-  ScriptedBackend backend;
-  Console console(backend);
   ShortString<30> name;
   TextFile dataFile, indexFile;
   Catalogue catalogue;
-  OpenDataFiles(console, name, dataFile, indexFile, catalogue);
+  const MissingDataFile missing = OpenDataFiles(name, dataFile, indexFile, catalogue);
   std::filesystem::current_path(previous);
+  EXPECT_EQ(missing, MissingDataFile::kNone);
   EXPECT_EQ(name, "zem56.asc");
   EXPECT_TRUE(catalogue.dataFileOpen);
   EXPECT_EQ(dataFile.path(), "zem56.asc");

@@ -46,6 +46,19 @@ void ShowEmptyLists(Console& console, const SubsetChoices& choices) {
   if (!choices.variablesChosen) say("No variables have been selected.");
 }
 
+// The "File Error." screen for a data set file that did not open, then one key.
+void ShowMissingFile(Console& console, MissingDataFile file) {
+  console.ClearScreen();
+  console.GotoXY(1, 3);
+  console.Write("File Error.");
+  console.WriteLn();
+  console.WriteLn();
+  console.Write(file == MissingDataFile::kDataFile ? "ZEM56.ASC missing or unreadable."
+                                                   : "ZEM56.IDX missing or unreadable.");
+  console.WriteLn();
+  WaitForKey(console);
+}
+
 }  // namespace
 
 void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
@@ -53,8 +66,11 @@ void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
   TextFile indexFile;
   if (!catalogue.dataFileOpen) {
     ShortString<30> dataFileName;
-    OpenDataFiles(console, dataFileName, dataFile, indexFile, catalogue);
-    if (dataFileName.empty()) return;
+    const MissingDataFile missing = OpenDataFiles(dataFileName, dataFile, indexFile, catalogue);
+    if (missing != MissingDataFile::kNone) {
+      ShowMissingFile(console, missing);
+      return;
+    }
   }
   std::int16_t choice = 0;
   if (!catalogue.catalogueLoaded) {

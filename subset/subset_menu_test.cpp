@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,12 +95,34 @@ TEST_F(SubsetMenuTest, FirstVisitOpensLoadsAndShowsTheMenu) {
   EXPECT_EQ(1, screens[0].highlight);
 }
 
-TEST_F(SubsetMenuTest, MissingFilesReturnAtOnceAndTheNextVisitTriesAgain) {
-  keys.Code('x');
-  Visit();
-  EXPECT_FALSE(catalogue.dataFileOpen);
-  EXPECT_EQ(0u, keys.remaining());
-  EXPECT_NE(std::string::npos, screens.back().text.find("ZEM56.ASC missing or unreadable."));
+TEST_F(SubsetMenuTest, MissingFilesShowTheirScreenReturnAndTheNextVisitTriesAgain) {
+  const struct {
+    bool dataFile;
+    bool indexFile;
+    const char* message;
+  } cases[] = {
+      {false, true, "ZEM56.ASC missing or unreadable."},
+      {false, false, "ZEM56.ASC missing or unreadable."},
+      {true, false, "ZEM56.IDX missing or unreadable."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::remove("zem56.asc");
+    std::filesystem::remove("ZEM56.IDX");
+    if (c.dataFile) PutFile("zem56.asc", data.Data());
+    if (c.indexFile) PutFile("ZEM56.IDX", data.Index());
+    screens.clear();
+    keys.Code('x');
+    Visit();
+    EXPECT_EQ(0u, keys.remaining()) << "one key, and no menu after it";
+    ASSERT_EQ(1u, screens.size());
+    EXPECT_EQ(
+        "\n\nFile Error.\n\n" + std::string(c.message) + "\n\n                   Press any key.\n",
+        screens[0].text);
+    EXPECT_FALSE(catalogue.dataFileOpen);
+    EXPECT_FALSE(catalogue.catalogueLoaded);
+    EXPECT_FALSE(dataFile.IsOpen()) << "a data file that opened is closed again";
+  }
 
   Load();
   EXPECT_TRUE(catalogue.dataFileOpen);
