@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "cli/signal_cleanup.h"
+#include "console/run_time_error.h"
 
 namespace {
 
@@ -104,4 +105,17 @@ JobEnd AtomicOutput::Commit() {
   KeepOnSignal();
   temporary_.clear();
   return {};
+}
+
+JobEnd WriteOutput(const std::string& target, TextFile& input,
+                   const std::function<void(TextFile& output)>& write) {
+  AtomicOutput output;
+  try {
+    if (JobEnd end = output.Open(target); !end.done()) return end;
+    write(output.file());
+    input.Close();
+    return output.Commit();
+  } catch (const RunTimeError&) {
+    return IoFailureOf({{output.file(), output.name()}, {input, input.path()}});
+  }
 }

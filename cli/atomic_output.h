@@ -10,6 +10,7 @@
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,11 @@ class AtomicOutput {
   std::string temporary_;  // empty when the output is written straight
   TextFile file_;
 };
+
+// A job's whole writing: opens target, lets write fill it from input, closes input and
+// commits. A failed read or write is the I/O failure of the file it failed on, and leaves
+// the target as it was.
+JobEnd WriteOutput(const std::string& target, TextFile& input,
+                   const std::function<void(TextFile& output)>& write);
 
 #endif  // ZEM56_CLI_ATOMIC_OUTPUT_H_

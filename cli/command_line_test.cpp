@@ -33,15 +33,6 @@ std::map<std::string, std::string> Snapshot(const TempDir& dir) {
   return files;
 }
 
-FixtureDataSet Fixture() {
-  FixtureDataSet data;
-  data.countries = 3;
-  data.variables = 4;
-  data.years = 5;
-  data.firstYear = 1990;
-  return data;
-}
-
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +52,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  FixtureDataSet data_ = Fixture();
+  FixtureDataSet data_{3, 4, 5, 1990};
 };
 
 struct ArgumentCase {

@@ -11,7 +11,6 @@
 #include "cli/job_arguments.h"
 #include "cli/jobs.h"
 #include "cli/signal_cleanup.h"
-#include "console/run_time_error.h"
 #include "convert/line_conversion.h"
 #include "dataset/data_files.h"
 
@@ -63,7 +62,7 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
                                   {"separator", kSeparatorOption, true},
                                   {"output", 'o', true}},
                                  parsed);
-  help = parsed.help;
+  help = end.done() && parsed.help;
   if (!end.done() || help) return end;
   ConversionOptions options = DefaultConversionOptions();
   std::string target = "-";
@@ -93,15 +92,8 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
 
-  AtomicOutput output;
-  try {
-    if (end = output.Open(target); !end.done()) return end;
-    ConvertLines(input, output.file(), options);
-    input.Close();
-    return output.Commit();
-  } catch (const RunTimeError&) {
-    return IoFailureOf({{output.file(), output.name()}, {input, input.path()}});
-  }
+  return WriteOutput(target, input,
+                     [&](TextFile& output) { ConvertLines(input, output, options); });
 }
 
 }  // namespace
@@ -110,6 +102,5 @@ int RunConvertJob(int argc, char** argv) {
   const SignalCleanup cleanup;
   bool help = false;
   const JobEnd end = ConvertJob(argc, argv, help);
-  if (help) return std::fputs(kHelp, stdout) < 0 ? kJobIoFailure : kJobDone;
-  return Finish("convert", end);
+  return Finish("convert", help ? kHelp : nullptr, end);
 }

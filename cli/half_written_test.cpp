@@ -17,51 +17,23 @@
 
 #include "cli/run_in_process.h"
 #include "console/sys_io.h"
-#include "faults/scratch_directory.h"
+#include "subset/test_data_set.h"
 
 namespace {
 
 using sys_io::fault::Call;
 using sys_io::fault::Operation;
 
-constexpr int kCountries = 20;
-constexpr int kVariables = 30;
-constexpr int kYears = 40;
+// About 160 KB: every file takes several buffer loads.
+const FixtureDataSet kData{20, 30, 40, 1950};
 
-std::string TwoDigits(int n) {
-  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string IndexFile() {
-  std::string text = std::to_string(kCountries) + " " + std::to_string(kVariables) + " " +
-                     std::to_string(kYears) + " 1950";
-  for (int k = 1; k <= kCountries; ++k) {
-    text += (k == 1 ? " 01" : "C" + TwoDigits(k)) + Padded("Land " + TwoDigits(k), 14);
+// How many file descriptors the process holds, to see that a job leaves none open.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
   }
-  for (int k = 1; k <= kVariables; ++k) text += Padded("V" + TwoDigits(k), 6);
-  return text + "\r\n";
-}
-
-// About 180 KB: every file takes several buffer loads.
-std::string DataFile() {
-  std::string text;
-  for (int c = 1; c <= kCountries; ++c) {
-    for (int y = 1; y <= kYears; ++y) {
-      text += std::to_string((c - 1) * kYears + y) + " \"Land " + TwoDigits(c) + "\" " +
-              std::to_string(1950 + y - 1);
-      for (int v = 1; v <= kVariables; ++v) {
-        const int seed = c * 131 + y * 17 + v * 7;
-        text += seed % 13 == 0 ? "  ." : "  " + std::to_string(seed % 97) + "." + TwoDigits(seed % 89);
-      }
-      text += "\r\n";
-    }
-  }
-  return text;
+  return count;
 }
 
 const std::string kOldOutput = "an older file of that name\r\n";
@@ -116,9 +88,8 @@ class HalfWrittenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
-    PutFile("ZEM56.IDX", IndexFile());
-    PutFile("zem56.asc", DataFile());
-    PutFile("in.asc", DataFile());
+    kData.Write();
+    PutFile("in.asc", kData.Data());
   }
 
   // The clean run, then one run for every call of it with that call failing. `harmless`
@@ -169,8 +140,8 @@ class HalfWrittenTest : public ::testing::Test {
       }
       EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
       EXPECT_EQ(names, FolderNames()) << "no temporary file left";
-      EXPECT_EQ(IndexFile(), GetFile("ZEM56.IDX"));
-      EXPECT_EQ(DataFile(), GetFile("zem56.asc"));
+      EXPECT_EQ(kData.Index(), GetFile("ZEM56.IDX"));
+      EXPECT_EQ(kData.Data(), GetFile("zem56.asc"));
       EXPECT_EQ(descriptors, OpenDescriptors());
       if (HasFailure()) return;
     }

@@ -18,7 +18,10 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
   return IoFailure(files.begin()->name, 0);
 }
 
-int Finish(std::string_view job, const JobEnd& end) {
+int Finish(std::string_view job, const char* help, const JobEnd& end) {
+  if (help != nullptr) {
+    return std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0 ? kJobIoFailure : kJobDone;
+  }
   if (!end.done()) {
     std::fprintf(stderr, "zem56 %.*s: %s\n", static_cast<int>(job.size()), job.data(),
                  end.message.c_str());

@@ -17,15 +17,8 @@
 
 namespace {
 
-// Two pages of countries and of years, and two of variables.
-FixtureDataSet Fixture() {
-  FixtureDataSet data;
-  data.countries = 17;
-  data.variables = 16;
-  data.years = 12;
-  data.firstYear = 1990;
-  return data;
-}
+// Two pages of countries, of years and of variables.
+const FixtureDataSet kFixture{17, 16, 12, 1990};
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -68,7 +61,7 @@ class SubsetJobTest : public ::testing::TestWithParam<SubsetCase> {
   }
 
   ScratchDirectory dir_;
-  FixtureDataSet data_ = Fixture();
+  FixtureDataSet data_ = kFixture;
 };
 
 TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
@@ -161,7 +154,7 @@ class ConvertJobTest : public ::testing::TestWithParam<ConvertCase> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    const FixtureDataSet data = Fixture();
+    const FixtureDataSet& data = kFixture;
     data.Write();
     // A subset file with its header line, lines with missing values, and an empty line.
     PutFile("in.asc", "\"Line\"\t\"Country\"\t\"Year\"\t\"V01   \"\r\n" + data.Data() + "\r\n");

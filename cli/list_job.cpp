@@ -78,6 +78,5 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 int RunListJob(int argc, char** argv) {
   bool help = false;
   const JobEnd end = ListJob(argc, argv, help);
-  if (help) return std::fputs(kHelp, stdout) < 0 ? kJobIoFailure : kJobDone;
-  return Finish("list", end);
+  return Finish("list", help ? kHelp : nullptr, end);
 }

@@ -8,7 +8,6 @@
 #include "cli/jobs.h"
 #include "cli/selection.h"
 #include "cli/signal_cleanup.h"
-#include "console/run_time_error.h"
 #include "subset/extraction.h"
 #include "subset/subset_line.h"
 
@@ -54,7 +53,7 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
                                   {"dir", 'd', true},
                                   {"output", 'o', true}},
                                  parsed);
-  help = parsed.help;
+  help = end.done() && parsed.help;
   if (!end.done() || help) return end;
   std::string countries, years, variables, directory, target = "-";
   bool given[3] = {};
@@ -102,19 +101,11 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
                                    {dataSet.indexPath, "the data set's index file"}});
   if (!end.done()) return end;
 
-  AtomicOutput output;
-  try {
-    if (end = output.Open(target); !end.done()) return end;
+  return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
     const std::int16_t lastVariable = LastVariable(catalogue);
-    if (header) WriteHeaderLine(catalogue, lastVariable, output.file());
-    CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output.file(),
-               {});
-    dataSet.dataFile.Close();
-    return output.Commit();
-  } catch (const RunTimeError&) {
-    return IoFailureOf({{output.file(), output.name()},
-                        {dataSet.dataFile, dataSet.dataFile.path()}});
-  }
+    if (header) WriteHeaderLine(catalogue, lastVariable, output);
+    CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output, {});
+  });
 }
 
 }  // namespace
@@ -123,6 +114,5 @@ int RunSubsetJob(int argc, char** argv) {
   const SignalCleanup cleanup;
   bool help = false;
   const JobEnd end = SubsetJob(argc, argv, help);
-  if (help) return std::fputs(kHelp, stdout) < 0 ? kJobIoFailure : kJobDone;
-  return Finish("subset", end);
+  return Finish("subset", help ? kHelp : nullptr, end);
 }
