@@ -32,6 +32,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
+  if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
   if (target == "-") return {};
   struct stat output {};
   if (::stat(target.c_str(), &output) != 0) return {};  // a new file

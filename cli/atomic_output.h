@@ -23,8 +23,8 @@ struct JobInput {
   std::string what;  // "the input", "the data set's data file"
 };
 
-// Bad input unless target ("-": standard output) can be written: a folder cannot, nor the
-// same file (device and inode) as one of inputs.
+// Bad input unless target ("-": standard output) can be written: an empty name or a folder
+// cannot, nor the same file (device and inode) as one of inputs.
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs);
 
 class AtomicOutput {

@@ -149,6 +149,8 @@ const BadCase kBadCases[] = {
      2, "zem56 subset: -o zem56.asc is the data set's data file; write to another file"},
     {"OutputIsTheIndexFile", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
      2, "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
+    {"EmptyOutputName", {"convert", "in.asc", "-o", ""}, 2,
+     "zem56 convert: -o is empty; name a file, or - for standard output"},
     {"OutputIsAFolder", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "sub"}, 2,
      "zem56 subset: -o sub is a folder; name a file"},
     {"NoDataSet", {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "sub", "-o", "new.asc"},
