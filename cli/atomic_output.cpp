@@ -73,6 +73,8 @@ JobEnd AtomicOutput::Open(const std::string& target) {
       file_.Create();
       return {};
     }
+    // A file the user may not write is not replaced either, as it could not be emptied.
+    if (::access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
     mode = existing.st_mode & 07777;
     // Through a symbolic link the file it names is replaced, and the link stays.
     if (char* resolved = ::realpath(target.c_str(), nullptr)) {

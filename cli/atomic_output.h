@@ -5,8 +5,9 @@
 // the signals SignalCleanup handles, the temporary is removed and the file stays as it was.
 // Standard output ("-"), and an existing file that is not a regular one (a device such as
 // /dev/null, a named pipe), are written straight, since renaming over them would replace
-// them. An existing file keeps its permissions; a new one gets those the umask leaves of
-// read and write for everyone, as a file the screens create.
+// them. An existing file keeps its permissions, and one the user may not write is not
+// replaced; a new one gets those the umask leaves of read and write for everyone, as a file
+// the screens create.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 
