@@ -130,6 +130,7 @@ void TextFile::Adopt(int fd, bool writing) {
   mode_ = writing ? Mode::kWriting : Mode::kReading;
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
+  systemError_ = 0;
 }
 
 int TextFile::TryOpenStandard(Mode mode) {

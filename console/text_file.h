@@ -53,8 +53,9 @@ class TextFile {
   const std::string& path() const { return path_; }
   Mode mode() const { return mode_; }
   bool IsOpen() const { return mode_ != Mode::kClosed; }
-  // The operating system's error number of the last open, read, write or close of this file
-  // that failed (ENOSPC for a write that wrote nothing), 0 when none has failed.
+  // The operating system's error number of the open, read, write or close of this file that
+  // failed last (ENOSPC for a write that wrote nothing); 0 when none has failed since the file
+  // was last opened.
   int systemError() const { return systemError_; }
 
   // Opens for reading from the start (an open file is closed first). A directory cannot be
