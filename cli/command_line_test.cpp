@@ -69,21 +69,35 @@ const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0, false, "Usage: zem56"},
     {"ShortHelp", {"-h"}, 0, false, "Usage: zem56"},
     {"Version", {"--version"}, 0, false, "zem56 1.0.0"},
-    {"UnknownOption", {"--frobnicate"}, 2, true,
+    {"UnknownOption",
+     {"--frobnicate"},
+     2,
+     true,
      "zem56: unknown argument --frobnicate; the program takes these:"},
     {"UnknownWord", {"sort"}, 2, true, "zem56: unknown argument sort; the program takes these:"},
-    {"VersionAndMore", {"--version", "now"}, 2, true,
+    {"VersionAndMore",
+     {"--version", "now"},
+     2,
+     true,
      "zem56: unknown argument now; the program takes these:"},
-    {"ListHelp", {"list", "--help"}, 0, false,
+    {"ListHelp",
+     {"list", "--help"},
+     0,
+     false,
      "Usage: zem56 list countries|years|variables [-d DIR]"},
-    {"SubsetHelp", {"subset", "--help"}, 0, false,
+    {"SubsetHelp",
+     {"subset", "--help"},
+     0,
+     false,
      "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]"},
-    {"ConvertHelp", {"convert", "-h"}, 0, false,
-     "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]"},
+    {"ConvertHelp",
+     {"convert", "-h"},
+     0,
+     false,
+     "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]"},
 };
 
-class ArgumentsTest : public CommandLineTest,
-                      public ::testing::WithParamInterface<ArgumentCase> {};
+class ArgumentsTest : public CommandLineTest, public ::testing::WithParamInterface<ArgumentCase> {};
 
 TEST_P(ArgumentsTest, StatusAndFirstLine) {
   const ArgumentCase& c = GetParam();
@@ -120,74 +134,131 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 const BadCase kBadCases[] = {
-    {"UnknownCountry", {"subset", "-c", "Atlantis", "-y", "all", "-v", "all", "-o", "new.asc"}, 2,
+    {"UnknownCountry",
+     {"subset", "-c", "Atlantis", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: -c \"Atlantis\" is no country's code or name; zem56 list countries shows them"},
-    {"UnknownVariable", {"subset", "-c", "all", "-y", "all", "-v", "V01,GDP", "-o", "old.asc"}, 2,
+    {"UnknownVariable",
+     {"subset", "-c", "all", "-y", "all", "-v", "V01,GDP", "-o", "old.asc"},
+     2,
      "zem56 subset: -v \"GDP\" is no variable's name; zem56 list variables shows them"},
-    {"YearOutside", {"subset", "-c", "all", "-y", "1989-1991", "-v", "all", "-o", "new.asc"}, 2,
+    {"YearOutside",
+     {"subset", "-c", "all", "-y", "1989-1991", "-v", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: -y \"1989-1991\": 1989 is not in the data set; the data set has the years "
      "1990 to 1994"},
-    {"NotAYear", {"subset", "-c", "all", "-y", "1990-l991", "-v", "all", "-o", "new.asc"}, 2,
+    {"NotAYear",
+     {"subset", "-c", "all", "-y", "1990-l991", "-v", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: -y \"1990-l991\" is not a year or a range of years; write 1990 or 1960-1990"},
-    {"RangeBackwards", {"subset", "-c", "all", "-y", "1994-1990", "-v", "all", "-o", "new.asc"},
-     2, "zem56 subset: -y \"1994-1990\" runs backwards; write the earlier year first"},
-    {"EmptySelection", {"subset", "-c", "", "-y", "all", "-v", "all", "-o", "new.asc"}, 2,
+    {"RangeBackwards",
+     {"subset", "-c", "all", "-y", "1994-1990", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"1994-1990\" runs backwards; write the earlier year first"},
+    {"EmptySelection",
+     {"subset", "-c", "", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
-    {"EmptyEntry", {"subset", "-c", "C02,,C03", "-y", "all", "-v", "all", "-o", "new.asc"}, 2,
+    {"EmptyEntry",
+     {"subset", "-c", "C02,,C03", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: -c \"C02,,C03\" has an empty entry; separate country codes or names by "
      "single commas"},
-    {"NoVariables", {"subset", "-c", "all", "-y", "all", "-o", "new.asc"}, 2,
+    {"NoVariables",
+     {"subset", "-c", "all", "-y", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: which variables? give -v with names, or -v all"},
-    {"Operand", {"subset", "-c", "all", "-y", "all", "-v", "all", "new.asc"}, 2,
+    {"Operand",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "new.asc"},
+     2,
      "zem56 subset: \"new.asc\" is not an option; the subset takes its choices from -c, -y and "
      "-v"},
-    {"UnknownOption", {"subset", "--countrys", "all", "-o", "new.asc"}, 2,
+    {"UnknownOption",
+     {"subset", "--countrys", "all", "-o", "new.asc"},
+     2,
      "zem56 subset: unknown option --countrys; zem56 subset --help lists the options"},
-    {"NoValue", {"subset", "-o", "new.asc", "-c"}, 2,
+    {"NoValue",
+     {"subset", "-o", "new.asc", "-c"},
+     2,
      "zem56 subset: -c needs a value; zem56 subset --help lists the options"},
-    {"OutputIsTheDataFile", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.asc"},
-     2, "zem56 subset: -o zem56.asc is the data set's data file; write to another file"},
-    {"OutputIsTheIndexFile", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
-     2, "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
-    {"EmptyOutputName", {"convert", "in.asc", "-o", ""}, 2,
+    {"OutputIsTheDataFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.asc"},
+     2,
+     "zem56 subset: -o zem56.asc is the data set's data file; write to another file"},
+    {"OutputIsTheIndexFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
+     2,
+     "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
+    {"EmptyOutputName",
+     {"convert", "in.asc", "-o", ""},
+     2,
      "zem56 convert: -o is empty; name a file, or - for standard output"},
-    {"OutputIsAFolder", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "sub"}, 2,
+    {"OutputIsAFolder",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "sub"},
+     2,
      "zem56 subset: -o sub is a folder; name a file"},
-    {"NoDataSet", {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "sub", "-o", "new.asc"},
+    {"NoDataSet",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "sub", "-o", "new.asc"},
      2,
      "zem56 subset: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
-    {"BrokenIndex", {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"}, 2,
+    {"BrokenIndex",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"},
+     2,
      "zem56 subset: broken/ZEM56.IDX is not an index file: its first four entries are not all "
      "whole numbers"},
-    {"SettingTooLong", {"convert", "--separator", "12345678", "in.asc", "-o", "new.asc"}, 2,
+    {"SettingTooLong",
+     {"convert", "--separator", "12345678", "in.asc", "-o", "new.asc"},
+     2,
      "zem56 convert: --separator \"12345678\" has 8 characters; a setting holds at most 7"},
-    {"NoSpaces", {"convert", "--separator", "spaces=0", "in.asc", "-o", "old.asc"}, 2,
+    {"NoSpaces",
+     {"convert", "--separator", "spaces=0", "in.asc", "-o", "old.asc"},
+     2,
      "zem56 convert: --separator \"spaces=0\": the count of blanks must be 1 to 7, as in "
      "spaces=3"},
-    {"TooManySpaces", {"convert", "--separator", "spaces=8", "in.asc", "-o", "old.asc"}, 2,
+    {"TooManySpaces",
+     {"convert", "--separator", "spaces=8", "in.asc", "-o", "old.asc"},
+     2,
      "zem56 convert: --separator \"spaces=8\": the count of blanks must be 1 to 7, as in "
      "spaces=3"},
-    {"ControlCharacter", {"convert", "--missing", "\t", "in.asc", "-o", "new.asc"}, 2,
+    {"ControlCharacter",
+     {"convert", "--missing", "\t", "in.asc", "-o", "new.asc"},
+     2,
      "zem56 convert: --missing holds a control character; a setting takes printable characters "
      "only (--separator tab gives a tab)"},
-    {"OutputIsTheInput", {"convert", "in.asc", "-o", "in.asc"}, 2,
+    {"OutputIsTheInput",
+     {"convert", "in.asc", "-o", "in.asc"},
+     2,
      "zem56 convert: -o in.asc is the input; write to another file"},
-    {"OutputIsTheDataSet", {"convert", "in.asc", "-o", "zem56.asc"}, 2,
+    {"OutputIsTheDataSet",
+     {"convert", "in.asc", "-o", "zem56.asc"},
+     2,
      "zem56 convert: -o zem56.asc is the data set's data file; write to another file"},
-    {"NoInputFile", {"convert", "missing.asc", "-o", "new.asc"}, 2,
+    {"NoInputFile",
+     {"convert", "missing.asc", "-o", "new.asc"},
+     2,
      "zem56 convert: missing.asc cannot be read (No such file or directory); name a file in the "
      "data line layout, or - for standard input"},
-    {"NoInput", {"convert", "-o", "new.asc"}, 2,
+    {"NoInput",
+     {"convert", "-o", "new.asc"},
+     2,
      "zem56 convert: which file? name the file to convert, or - for standard input"},
-    {"TwoInputs", {"convert", "in.asc", "old.asc", "-o", "new.asc"}, 2,
+    {"TwoInputs",
+     {"convert", "in.asc", "old.asc", "-o", "new.asc"},
+     2,
      "zem56 convert: one input file at a time; more than one was named"},
-    {"UnknownList", {"list", "codes"}, 2,
+    {"UnknownList",
+     {"list", "codes"},
+     2,
      "zem56 list: \"codes\" is not a list; name countries, years or variables"},
-    {"ListWithoutDataSet", {"list", "countries", "-d", "sub"}, 2,
+    {"ListWithoutDataSet",
+     {"list", "countries", "-d", "sub"},
+     2,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
-    {"DeviceFull", {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"}, 1,
+    {"DeviceFull",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
+     1,
      "zem56 subset: /dev/full: No space left on device"},
 };
 
@@ -209,15 +280,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
 
 // A subset piped into a conversion gives what the two jobs write through files.
 TEST_F(CommandLineTest, PipeFromSubsetIntoConvert) {
-  const std::string subset = std::string(ZEM56_PROGRAM) + " subset -c C02,01 -y 1991-1993 -v V04,v02";
+  const std::string subset =
+      std::string(ZEM56_PROGRAM) + " subset -c C02,01 -y 1991-1993 -v V04,v02";
   const std::string convert = std::string(ZEM56_PROGRAM) + " convert --separator , --missing ''";
   const std::string script =
       "cd '" + dir_.path() + "' && " + subset + " | " + convert + " - > piped.csv";
   ASSERT_EQ(0, std::system(script.c_str()));
 
-  ASSERT_EQ(0, Run({"subset", "-c", "C02,01", "-y", "1991-1993", "-v", "V04,v02", "-o",
-                    "subset.asc"})
-                   .status);
+  ASSERT_EQ(0,
+            Run({"subset", "-c", "C02,01", "-y", "1991-1993", "-v", "V04,v02", "-o", "subset.asc"})
+                .status);
   const ProgramRun throughFiles =
       Run({"convert", "--separator", ",", "--missing", "", "subset.asc", "-o", "files.csv"});
   ASSERT_EQ(0, throughFiles.status);
@@ -249,7 +321,8 @@ TEST_P(SignalTest, LeavesTheOutputAsItWas) {
   // More lines than the output buffer holds, so that the temporary file has some of them,
   // and then the job is left waiting for the rest of its input. Should the job end early,
   // the test fails instead of dying of SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   std::ofstream feed(fifo, std::ios::binary);

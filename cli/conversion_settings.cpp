@@ -37,7 +37,8 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
   if (which == kSeparator && text.substr(0, kSpacesCount.size()) == kSpacesCount) {
     const std::string_view count = text.substr(kSpacesCount.size());
     if (count.size() != 1 || count[0] < '1' || count[0] > '7') {
-      return BadInput(option + " " + quoted + ": the count of blanks must be 1 to 7, as in spaces=3");
+      return BadInput(option + " " + quoted +
+                      ": the count of blanks must be 1 to 7, as in spaces=3");
     }
     label = "Spaces";
     value = std::string(static_cast<std::size_t>(count[0] - '0'), ' ');

@@ -17,26 +17,31 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]\n"
+    "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]\n"
+    "                     INPUT [-o FILE]\n"
     "\n"
-    "Writes INPUT, a file in the data file's line layout (the data file itself or a subset),\n"
-    "with the settings the conversion screen offers: one output line for every input line,\n"
-    "the fields joined by the separator, the country name between the quote symbols, and\n"
-    "every missing value (a lone .) written as the marker. INPUT - reads standard input.\n"
+    "Writes INPUT, a file in the data file's line layout (the data file itself or\n"
+    "a subset), with the settings the conversion screen offers: one output line\n"
+    "for every input line, the fields joined by the separator, the country name\n"
+    "between the quote symbols, and every missing value (a lone .) written as the\n"
+    "marker. INPUT - reads standard input.\n"
     "\n"
-    "      --missing TEXT    the missing-value marker (default \"   .\" with its quotes)\n"
-    "      --quotes TEXT     the symbols round the country name (default \"); none for none\n"
-    "      --separator TEXT  the column separator (default two blanks): tab, spaces (two\n"
-    "                        blanks), spaces=N (N blanks, 1 to 7), or a text such as ,\n"
+    "      --missing TEXT    the missing-value marker (default \"   .\" with quotes)\n"
+    "      --quotes TEXT     the symbols round the country name (default \"), or\n"
+    "                        none\n"
+    "      --separator TEXT  the column separator (default two blanks): tab,\n"
+    "                        spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
+    "                        a text such as ,\n"
     "  -o, --output FILE     the file to write (default, or -: standard output)\n"
     "  -h, --help            this text\n"
     "\n"
-    "Any other TEXT of at most 7 characters is taken as typed, as the screens' \"Other\"\n"
-    "takes it: --missing '' writes nothing for a missing value, --missing NA writes NA.\n"
+    "Any other TEXT of at most 7 characters is taken as typed, as the screens'\n"
+    "\"Other\" takes it: --missing '' writes nothing for a missing value, --missing\n"
+    "NA writes NA.\n"
     "\n"
-    "FILE is written to a temporary file beside it and takes its place only when every line\n"
-    "is written; after any failure or interruption it is as it was. FILE cannot be INPUT or\n"
-    "one of the data set's files in the current folder.\n";
+    "FILE is written to a temporary file beside it and takes its place only when\n"
+    "every line is written; after a failure or an interruption FILE is as it was.\n"
+    "FILE cannot be INPUT or one of the data set's files in the current folder.\n";
 
 enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
 

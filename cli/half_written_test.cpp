@@ -79,7 +79,8 @@ std::set<std::string> FolderNames() {
 std::string PathOf(const std::vector<Call>& trace, std::size_t call) {
   if (trace[call].operation == Operation::kOpen) return trace[call].path;
   for (std::size_t i = call; i-- > 0;) {
-    if (trace[i].operation == Operation::kOpen && trace[i].fd == trace[call].fd) return trace[i].path;
+    if (trace[i].operation == Operation::kOpen && trace[i].fd == trace[call].fd)
+      return trace[i].path;
   }
   return "";
 }
@@ -145,7 +146,8 @@ class HalfWrittenTest : public ::testing::Test {
       EXPECT_EQ(descriptors, OpenDescriptors());
       if (HasFailure()) return;
     }
-    for (const Operation kind : {Operation::kOpen, Operation::kRead, Operation::kWrite, Operation::kClose}) {
+    for (const Operation kind :
+         {Operation::kOpen, Operation::kRead, Operation::kWrite, Operation::kClose}) {
       EXPECT_GT(byKind[kind], 0);
     }
     EXPECT_GT(byKind[Operation::kWrite], 1) << "the output takes several buffer loads";
@@ -155,8 +157,9 @@ class HalfWrittenTest : public ::testing::Test {
 };
 
 TEST_F(HalfWrittenTest, Subset) {
-  FailEveryCall({"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--header", "-o", "out.asc"},
-                [](const std::string&) { return false; });
+  FailEveryCall(
+      {"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--header", "-o", "out.asc"},
+      [](const std::string&) { return false; });
 }
 
 TEST_F(HalfWrittenTest, Conversion) {

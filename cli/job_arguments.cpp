@@ -22,8 +22,8 @@ JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& op
   std::string shortOptions = ":h";
   std::vector<option> longOptions;
   for (const JobOption& o : options) {
-    longOptions.push_back({o.name, o.takesArgument ? required_argument : no_argument, nullptr,
-                           o.value});
+    longOptions.push_back(
+        {o.name, o.takesArgument ? required_argument : no_argument, nullptr, o.value});
     if (o.value < 128) {
       shortOptions += static_cast<char>(o.value);
       if (o.takesArgument) shortOptions += ':';

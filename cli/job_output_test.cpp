@@ -40,16 +40,25 @@ const SubsetCase kSubsetCases[] = {
     // Codes in any letter case, the blank that pads the first code left out, year ranges.
     {"CodesAndRanges",
      {"-c", "01,C03,c15", "-y", "1991-1993,1999", "-v", "v02,V05,v16", "--header"},
-     {1, 3, 15}, {1991, 1992, 1993, 1999}, {2, 5, 16}, true},
+     {1, 3, 15},
+     {1991, 1992, 1993, 1999},
+     {2, 5, 16},
+     true},
     // Names, the last year alone, the first variable alone, the data set named by -d.
     {"NamesAndOneYearInDir",
      {"-c", "country 2, COUNTRY 17", "-y", "2001", "-v", "V01", "-d", "DIR"},
-     {2, 17}, {2001}, {1}, false},
+     {2, 17},
+     {2001},
+     {1},
+     false},
     // Repeated options and entries, an entry named twice over (by code and by name).
     {"RepeatedOptionsAndEntries",
      {"--countries", "C04", "-c", "c04,Country 4", "-y", "1990-2001", "-v", "v03,V03,v04",
       "--variables", "v09", "--header"},
-     {4}, {}, {3, 4, 9}, true},
+     {4},
+     {},
+     {3, 4, 9},
+     true},
     {"OneYear", {"-c", "all", "-y", "1995", "-v", "all", "--header"}, {}, {1995}, {}, true},
 };
 
@@ -74,16 +83,21 @@ TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
     if (ticked(c.countries, k)) countries.insert(TrimRight(data_.Code(k) + "  " + data_.Name(k)));
   }
   for (int k = 1; k <= data_.years; ++k) {
-    if (ticked(c.years, data_.firstYear + k - 1)) years.insert(std::to_string(data_.firstYear + k - 1));
+    if (ticked(c.years, data_.firstYear + k - 1))
+      years.insert(std::to_string(data_.firstYear + k - 1));
   }
   for (int k = 1; k <= data_.variables; ++k) {
     if (ticked(c.variables, k)) variables.insert(TrimRight(data_.VariableName(k)));
   }
   RobotUser::Plan plan;
   plan.job = RobotUser::Job::kSubset;
-  plan.wantCountry = [&](std::string_view label) { return countries.count(std::string(label)) != 0; };
+  plan.wantCountry = [&](std::string_view label) {
+    return countries.count(std::string(label)) != 0;
+  };
   plan.wantYear = [&](std::string_view label) { return years.count(std::string(label)) != 0; };
-  plan.wantVariable = [&](std::string_view label) { return variables.count(std::string(label)) != 0; };
+  plan.wantVariable = [&](std::string_view label) {
+    return variables.count(std::string(label)) != 0;
+  };
   plan.header = c.header;
   plan.outputName = "screen.asc";
   const RobotRun run = RunWithRobot(plan);
@@ -176,7 +190,8 @@ TEST_P(ConvertJobTest, WritesWhatTheScreensWrite) {
   for (const Pick& pick : c.picks) {
     Choose(keys, pick.setting);
     Choose(keys, pick.item);
-    const bool asks = (pick.setting == 3 && pick.item == 2) || pick.item == (pick.setting == 1 ? 5 : 4);
+    const bool asks =
+        (pick.setting == 3 && pick.item == 2) || pick.item == (pick.setting == 1 ? 5 : 4);
     if (asks) keys.Type(pick.entry).Enter();
   }
   Choose(keys, 4);  // "Convert the File"

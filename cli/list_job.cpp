@@ -13,12 +13,14 @@ namespace {
 constexpr const char* kHelp =
     "Usage: zem56 list countries|years|variables [-d DIR]\n"
     "\n"
-    "Writes the catalogue of the data set in DIR (default: the current folder) on standard\n"
-    "output, one entry a line, in the order of the index file: a country as its code, a tab\n"
-    "and its name; a year; a variable's name. The blanks that pad the index file's fields\n"
-    "are left out. These are the codes, names and years that zem56 subset -c, -y and -v take.\n"
+    "Writes the catalogue of the data set in DIR (default: the current folder) on\n"
+    "standard output, one entry a line, in the order of the index file: a country\n"
+    "as its code, a tab and its name; a year; a variable's name. The blanks that\n"
+    "pad the index file's fields are left out. These are the codes, names and\n"
+    "years that zem56 subset -c, -y and -v take.\n"
     "\n"
-    "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (any letter case)\n"
+    "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (their names\n"
+    "                  in any letter case)\n"
     "  -h, --help      this text\n";
 
 std::string_view WithoutPadding(std::string_view field) {
@@ -60,7 +62,8 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
       out += "\n";
     }
   } else if (which == "years") {
-    for (int k = 1; k <= catalogue.yearCount; ++k) out += std::to_string(catalogue.YearOf(k)) + "\n";
+    for (int k = 1; k <= catalogue.yearCount; ++k)
+      out += std::to_string(catalogue.YearOf(k)) + "\n";
   } else {
     for (int k = 1; k <= catalogue.variableCount; ++k) {
       out += WithoutPadding(catalogue.variables[k].name);

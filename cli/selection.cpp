@@ -37,7 +37,8 @@ struct Items {
 
 JobEnd SplitList(std::string_view selection, const char* option, const char* what, Items& out) {
   if (TrimBlanks(selection).empty()) {
-    return BadInput(std::string(option) + " is empty; give " + what + " separated by commas, or all");
+    return BadInput(std::string(option) + " is empty; give " + what +
+                    " separated by commas, or all");
   }
   std::size_t start = 0;
   for (;;) {
@@ -132,7 +133,9 @@ JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
       [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
   return TickMatching(
       selection, kVariables, catalogue.variableCount,
-      [&catalogue](int k, std::string_view item) { return Names(catalogue.variables[k].name, item); },
+      [&catalogue](int k, std::string_view item) {
+        return Names(catalogue.variables[k].name, item);
+      },
       catalogue);
 }
 
