@@ -1,4 +1,5 @@
-// The program's entry: a terminal console, the main menu, and a clean end on every way out.
+// The program's entry: with arguments a command-line job (or --help, --version); without,
+// a terminal console, the main menu, and a clean end on every way out.
 //
 // Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
 // request) arrives here as an exception, so the stack unwinds first and every file is written
@@ -8,10 +9,12 @@
 #include <cstdio>
 
 #include "app/main_menu.h"
+#include "cli/command_line.h"
 #include "console/run_time_error.h"
 #include "console/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return RunCommandLine(argc, argv);
   if (!TerminalBackend::StdioAreTerminals()) {
     std::fputs("zem56: standard input and output must be a terminal\n", stderr);
     return 1;

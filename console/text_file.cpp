@@ -106,6 +106,7 @@ int TextFile::OpenFd(bool writing) {
   const int fd = sys_io::Open(path_.c_str(), flags, 0666);
   if (fd < 0) {
     const int error = errno;
+    systemError_ = error;
     if (error == ENOENT && (writing || !ParentExists(path_))) return io::kPathNotFound;
     return io::FromErrno(error, writing);
   }
@@ -113,16 +114,38 @@ int TextFile::OpenFd(bool writing) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
       sys_io::Close(fd);
+      systemError_ = EISDIR;
       return io::kAccessDenied;
     }
   }
   const int status = ::fcntl(fd, F_GETFL);
   if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  Adopt(fd, writing);
+  return io::kOk;
+}
+
+void TextFile::Adopt(int fd, bool writing) {
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   fd_ = fd;
   mode_ = writing ? Mode::kWriting : Mode::kReading;
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
+  systemError_ = 0;
+}
+
+int TextFile::TryOpenStandard(Mode mode) {
+  if (IsOpen()) {
+    const int code = CloseNoThrow();
+    if (code != io::kOk) return code;
+  }
+  const bool writing = mode == Mode::kWriting;
+  path_ = writing ? "standard output" : "standard input";
+  const int fd = ::fcntl(writing ? STDOUT_FILENO : STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    systemError_ = errno;
+    return io::FromErrno(systemError_, writing);
+  }
+  Adopt(fd, writing);
   return io::kOk;
 }
 
@@ -147,6 +170,7 @@ int TextFile::WriteOut() {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
+      systemError_ = n < 0 ? errno : ENOSPC;
       code = n < 0 ? io::FromErrno(errno, true) : io::kDiskFull;
       break;
     }
@@ -161,6 +185,7 @@ int TextFile::CloseNoThrow() {
   if (!IsOpen()) return io::kNotOpen;
   int code = mode_ == Mode::kWriting ? WriteOut() : io::kOk;
   if (sys_io::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
+    systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
   }
   fd_ = -1;
@@ -202,7 +227,10 @@ bool TextFile::Fill() {
     if (n >= 0 || errno != EINTR) break;
     interrupts::Poll();  // a signal cut a slow read short (a pipe, a terminal)
   }
-  if (n < 0) Fail(io::FromErrno(errno, false), kAtRead);
+  if (n < 0) {
+    systemError_ = errno;
+    Fail(io::FromErrno(errno, false), kAtRead);
+  }
   if (n == 0) {
     atEnd_ = true;
     return false;

@@ -53,6 +53,10 @@ class TextFile {
   const std::string& path() const { return path_; }
   Mode mode() const { return mode_; }
   bool IsOpen() const { return mode_ != Mode::kClosed; }
+  // The operating system's error number of the open, read, write or close of this file that
+  // failed last (ENOSPC for a write that wrote nothing); 0 when none has failed since the file
+  // was last opened.
+  int systemError() const { return systemError_; }
 
   // Opens for reading from the start (an open file is closed first). A directory cannot be
   // opened. Returns the I/O result, 0 on success.
@@ -62,6 +66,10 @@ class TextFile {
   // The same, with the I/O check.
   void OpenRead();
   void Create();
+  // Opens standard input (kReading) or standard output (kWriting) through a copy of its
+  // descriptor, so that closing the file leaves the process's own one open. path() then
+  // names the stream for messages. Returns the I/O result.
+  int TryOpenStandard(Mode mode);
   // Writes out what is buffered and releases the file; 103 when it is not open.
   void Close();
 
@@ -100,6 +108,8 @@ class TextFile {
 
  private:
   int OpenFd(bool writing);
+  // Takes fd as the open file, empty buffer and all.
+  void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
   int WriteOut();
   int CloseNoThrow();
@@ -120,6 +130,7 @@ class TextFile {
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes buffered
   bool sawCtrlZ_ = false;  // reading: end_ stops at a Ctrl-Z
   bool atEnd_ = false;     // reading: the physical end was reached
+  int systemError_ = 0;
 };
 
 #endif  // ZEM56_CONSOLE_TEXT_FILE_H_

@@ -17,12 +17,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The names in the current directory that match name ignoring case, other than name itself,
-// in byte order so that the choice among several does not depend on the directory's order.
-std::vector<std::string> OtherSpellings(std::string_view name) {
+// The names in directory that match name ignoring case, other than name itself, in byte
+// order so that the choice among several does not depend on the directory's order.
+std::vector<std::string> OtherSpellings(std::string_view name, const std::string& directory) {
   std::vector<std::string> found;
   std::error_code error;
-  std::filesystem::directory_iterator it(".", error);
+  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     std::string entry = it->path().filename().string();
     if (entry != name && EqualIgnoringCase(entry, name)) found.push_back(std::move(entry));
@@ -33,15 +33,18 @@ std::vector<std::string> OtherSpellings(std::string_view name) {
 
 }  // namespace
 
-int OpenIgnoringCase(TextFile& file, std::string_view name) {
-  file.Assign(name);
+int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory) {
+  const auto inDirectory = [&directory](std::string_view entry) {
+    return directory.empty() ? std::string(entry) : directory + "/" + std::string(entry);
+  };
+  file.Assign(inDirectory(name));
   const int result = file.TryOpenRead();
   if (result == io::kOk) return result;
-  for (const std::string& other : OtherSpellings(name)) {
-    file.Assign(other);
+  for (const std::string& other : OtherSpellings(name, directory)) {
+    file.Assign(inDirectory(other));
     if (file.TryOpenRead() == io::kOk) return io::kOk;
   }
-  file.Assign(name);
+  file.Assign(inDirectory(name));
   return result;
 }
 

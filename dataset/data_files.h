@@ -8,6 +8,7 @@
 #ifndef ZEM56_DATASET_DATA_FILES_H_
 #define ZEM56_DATASET_DATA_FILES_H_
 
+#include <string>
 #include <string_view>
 
 #include "console/short_string.h"
@@ -18,10 +19,10 @@ inline constexpr std::string_view kDataFileName = "zem56.asc";
 inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";
 
 // Opens file for reading under name, or else under the first (in byte order) name in the
-// current directory that equals it ignoring ASCII case and opens. Gives back 0 when one
-// opened, and otherwise the I/O result of the opening under name as written, which the file
-// is then assigned again.
-int OpenIgnoringCase(TextFile& file, std::string_view name);
+// directory (empty: the current one) that equals it ignoring ASCII case and opens. Gives back
+// 0 when one opened, and otherwise the I/O result of the opening under name as written, which
+// the file is then assigned again.
+int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory = "");
 
 // Which of the data set's two files could not be opened, if either.
 enum class MissingDataFile { kNone, kDataFile, kIndexFile };

@@ -41,6 +41,12 @@ void ShowProgress(Console& console, int j, int lastCountry) {
 
 void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
                 std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output) {
+  CopySubset(dataFile, catalogue, lastCountry, lastVariable, output,
+             [&console, lastCountry](int j) { ShowProgress(console, j, lastCountry); });
+}
+
+void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
   // The index may promise more years than the table holds; their lines still fill each
   // country's block and are stepped over.
   const long blockLines = catalogue.linesPerCountry;
@@ -48,7 +54,7 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
   const SubsetColumns columns(catalogue, lastVariable);
   char line[kLineWidth];
   for (int j = 1; j <= lastCountry; ++j) {
-    if (j % kProgressEvery == 0) ShowProgress(console, j, lastCountry);
+    if (j % kProgressEvery == 0 && progress) progress(j);
     if (!catalogue.countries[j].selected) {
       dataFile.SkipLines(blockLines);
       continue;

@@ -8,6 +8,8 @@
 #define ZEM56_SUBSET_EXTRACTION_H_
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "console/console.h"
 #include "console/text_file.h"
@@ -24,9 +26,16 @@ std::string ProgressPercent(int j, int lastCountry);
 // Writes the percentage for country j at column 19 of row 3, after "Subsetting data...".
 void ShowProgress(Console& console, int j, int lastCountry);
 
+// Told the number j of every 10th country before its lines are read.
+using ExtractionProgress = std::function<void(int j)>;
+
 // Reads the data file from where it stands (its start) through the block of country
 // lastCountry and writes the subset lines of the ticked countries and years to output,
-// showing the progress at every 10th country. A data file that ends early gives empty lines.
+// telling progress (when set) as it goes. A data file that ends early gives empty lines.
+void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress);
+
+// The same, showing the progress on the screen.
 void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
                 std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output);
 

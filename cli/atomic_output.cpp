@@ -1,0 +1,124 @@
+// Output files that appear whole or not at all.
+#include "cli/atomic_output.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "cli/signal_cleanup.h"
+#include "console/run_time_error.h"
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool StatOf(const std::string& path, struct stat& info) {
+  return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(path.c_str(), &info) == 0;
+}
+
+// Read and write for everyone, less what the umask takes away.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
+  if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
+  if (target == "-") return {};
+  struct stat output {};
+  if (::stat(target.c_str(), &output) != 0) return {};  // a new file
+  if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
+  for (const JobInput& input : inputs) {
+    struct stat read {};
+    if (StatOf(input.path, read) && SameFile(output, read)) {
+      return BadInput("-o " + target + " is " + input.what + "; write to another file");
+    }
+  }
+  return {};
+}
+
+AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
+
+void AtomicOutput::RemoveTemporary() {
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  KeepOnSignal();
+  temporary_.clear();
+}
+
+JobEnd AtomicOutput::Open(const std::string& target) {
+  if (target == "-") {
+    name_ = "standard output";
+    if (file_.TryOpenStandard(TextFile::Mode::kWriting) != io::kOk) {
+      return IoFailure(name_, file_.systemError());
+    }
+    return {};
+  }
+  name_ = target;
+  target_ = target;
+  struct stat existing {};
+  mode_t mode = NewFileMode();
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) {
+      file_.Assign(target);
+      file_.Create();
+      return {};
+    }
+    // A file the user may not write is not replaced either, as it could not be emptied.
+    if (::access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
+    mode = existing.st_mode & 07777;
+    // Through a symbolic link the file it names is replaced, and the link stays.
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+      target_ = resolved;
+      ::free(resolved);
+    }
+  }
+  {
+    const SignalsHeldBack heldBack;
+    std::string pattern = target_ + ".zem56-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return IoFailure(name_, errno);
+    temporary_ = pattern;
+    const bool kept = RemoveOnSignal(temporary_);
+    const bool modeSet = ::fchmod(fd, mode) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!kept) return IoFailure(name_, ENAMETOOLONG);
+    if (!modeSet) return IoFailure(name_, error);
+  }
+  file_.Assign(temporary_);
+  file_.Create();
+  return {};
+}
+
+JobEnd AtomicOutput::Commit() {
+  file_.Close();
+  if (temporary_.empty()) return {};
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
+  // Renamed: there is nothing left for a signal or the destructor to remove.
+  KeepOnSignal();
+  temporary_.clear();
+  return {};
+}
+
+JobEnd WriteOutput(const std::string& target, TextFile& input,
+                   const std::function<void(TextFile& output)>& write) {
+  AtomicOutput output;
+  try {
+    if (JobEnd end = output.Open(target); !end.done()) return end;
+    write(output.file());
+    input.Close();
+    return output.Commit();
+  } catch (const RunTimeError&) {
+    return IoFailureOf({{output.file(), output.name()}, {input, input.path()}});
+  }
+}

@@ -1,0 +1,62 @@
+// AtomicOutput: the output file of a job, there whole or not at all.
+//
+// A job writes into a new temporary file beside the file it is to write, and only when every
+// line is written and the file closed is the temporary renamed over it. On a failure, and on
+// the signals SignalCleanup handles, the temporary is removed and the file stays as it was.
+// Standard output ("-"), and an existing file that is not a regular one (a device such as
+// /dev/null, a named pipe), are written straight, since renaming over them would replace
+// them. An existing file keeps its permissions, and one the user may not write is not
+// replaced; a new one gets those the umask leaves of read and write for everyone, as a file
+// the screens create.
+#ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
+#define ZEM56_CLI_ATOMIC_OUTPUT_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/job_end.h"
+#include "console/text_file.h"
+
+// A file a job reads: its path ("-" for standard input) and what messages call it.
+struct JobInput {
+  std::string path;
+  std::string what;  // "the input", "the data set's data file"
+};
+
+// Bad input unless target ("-": standard output) can be written: an empty name or a folder
+// cannot, nor the same file (device and inode) as one of inputs.
+JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs);
+
+class AtomicOutput {
+ public:
+  AtomicOutput() = default;
+  ~AtomicOutput();  // removes the temporary file unless it was committed
+  AtomicOutput(const AtomicOutput&) = delete;
+  AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+  // Prepares the writing to target and opens file() for it. A RunTimeError may follow from
+  // the opening; the temporary is removed all the same.
+  JobEnd Open(const std::string& target);
+  TextFile& file() { return file_; }
+  // The output as the user named it, for messages.
+  const std::string& name() const { return name_; }
+  // Closes the file (a failure throws RunTimeError) and renames the temporary over the target.
+  JobEnd Commit();
+
+ private:
+  void RemoveTemporary();
+
+  std::string name_;
+  std::string target_;     // the file the temporary replaces, symbolic links followed
+  std::string temporary_;  // empty when the output is written straight
+  TextFile file_;
+};
+
+// A job's whole writing: opens target, lets write fill it from input, closes input and
+// commits. A failed read or write is the I/O failure of the file it failed on, and leaves
+// the target as it was.
+JobEnd WriteOutput(const std::string& target, TextFile& input,
+                   const std::function<void(TextFile& output)>& write);
+
+#endif  // ZEM56_CLI_ATOMIC_OUTPUT_H_

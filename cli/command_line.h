@@ -1,0 +1,11 @@
+// The program's command line: with arguments the program runs a job, or answers --help or
+// --version, without ever starting the full-screen console.
+#ifndef ZEM56_CLI_COMMAND_LINE_H_
+#define ZEM56_CLI_COMMAND_LINE_H_
+
+// Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
+// --help prints the usage and gives 0, --version "zem56 " and the version; a job gives its
+// own status; anything else prints the usage on standard error and gives 2.
+int RunCommandLine(int argc, char** argv);
+
+#endif  // ZEM56_CLI_COMMAND_LINE_H_

@@ -1,0 +1,353 @@
+// The program's command line as a user meets it: the built program run as a process, with
+// standard input and output that are not terminals. --help and --version, the list job, bad
+// input refused before any file is touched, a pipe from one job into another, and signals
+// that leave the output file as it was.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/run_program.h"
+#include "console/test_temp_dir.h"
+#include "subset/test_data_set.h"
+
+namespace {
+
+// Every file in a folder and its bytes; a folder or a named pipe by its name alone.
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    files[name] = entry.is_regular_file() ? dir.Get(name) : "(not a file)";
+  }
+  return files;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.ok());
+    dir_.Put("ZEM56.IDX", data_.Index());
+    dir_.Put("zem56.asc", data_.Data());
+    dir_.Put("in.asc", data_.Data());
+    dir_.Put("old.asc", "an older file\r\n");
+    std::filesystem::create_directory(dir_.File("sub"));
+    std::filesystem::create_directory(dir_.File("broken"));
+    dir_.Put("broken/ZEM56.IDX", "3 x 5 1990");
+    dir_.Put("broken/zem56.asc", data_.Data());
+  }
+
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
+    return RunProgram(args, dir_.path(), input);
+  }
+
+  TempDir dir_;
+  FixtureDataSet data_{3, 4, 5, 1990};
+};
+
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  bool onError;  // the line is the first of standard error, else of standard output
+  const char* firstLine;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
+const ArgumentCase kArgumentCases[] = {
+    {"Help", {"--help"}, 0, false, "Usage: zem56"},
+    {"ShortHelp", {"-h"}, 0, false, "Usage: zem56"},
+    {"Version", {"--version"}, 0, false, "zem56 1.0.0"},
+    {"UnknownOption",
+     {"--frobnicate"},
+     2,
+     true,
+     "zem56: unknown argument --frobnicate; the program takes these:"},
+    {"UnknownWord", {"sort"}, 2, true, "zem56: unknown argument sort; the program takes these:"},
+    {"VersionAndMore",
+     {"--version", "now"},
+     2,
+     true,
+     "zem56: unknown argument now; the program takes these:"},
+    {"ListHelp",
+     {"list", "--help"},
+     0,
+     false,
+     "Usage: zem56 list countries|years|variables [-d DIR]"},
+    {"SubsetHelp",
+     {"subset", "--help"},
+     0,
+     false,
+     "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]"},
+    {"ConvertHelp",
+     {"convert", "-h"},
+     0,
+     false,
+     "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]"},
+};
+
+class ArgumentsTest : public CommandLineTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ArgumentsTest, StatusAndFirstLine) {
+  const ArgumentCase& c = GetParam();
+  const ProgramRun run = Run(c.args);
+  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ(c.firstLine, c.onError ? run.firstErrorLine() : run.firstOutputLine());
+  // The usage that a wrong argument prints is the one --help prints.
+  if (c.status == 2) {
+    EXPECT_EQ(Run({"--help"}).out, run.err.substr(run.err.find('\n') + 1));
+  } else {
+    EXPECT_EQ("", run.err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentsTest, ::testing::ValuesIn(kArgumentCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CommandLineTest, ListsTheCatalogueWithoutThePadding) {
+  const ProgramRun countries = Run({"list", "countries"});
+  EXPECT_EQ(0, countries.status);
+  EXPECT_EQ("01\tCountry 1\nC02\tCountry 2\nC03\tCountry 3\n", countries.out);
+  EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", Run({"list", "years"}).out);
+  EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", dir_.path()}).out);
+}
+
+// One piece of bad input: its status, and the first line of standard error.
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* firstLine;
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+const BadCase kBadCases[] = {
+    {"UnknownCountry",
+     {"subset", "-c", "Atlantis", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c \"Atlantis\" is no country's code or name; zem56 list countries shows them"},
+    {"UnknownVariable",
+     {"subset", "-c", "all", "-y", "all", "-v", "V01,GDP", "-o", "old.asc"},
+     2,
+     "zem56 subset: -v \"GDP\" is no variable's name; zem56 list variables shows them"},
+    {"YearOutside",
+     {"subset", "-c", "all", "-y", "1989-1991", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"1989-1991\": 1989 is not in the data set; the data set has the years "
+     "1990 to 1994"},
+    {"NotAYear",
+     {"subset", "-c", "all", "-y", "1990-l991", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"1990-l991\" is not a year or a range of years; write 1990 or 1960-1990"},
+    {"RangeBackwards",
+     {"subset", "-c", "all", "-y", "1994-1990", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"1994-1990\" runs backwards; write the earlier year first"},
+    {"EmptySelection",
+     {"subset", "-c", "", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
+    {"EmptyEntry",
+     {"subset", "-c", "C02,,C03", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c \"C02,,C03\" has an empty entry; separate country codes or names by "
+     "single commas"},
+    {"NoVariables",
+     {"subset", "-c", "all", "-y", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: which variables? give -v with names, or -v all"},
+    {"Operand",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "new.asc"},
+     2,
+     "zem56 subset: \"new.asc\" is not an option; the subset takes its choices from -c, -y and "
+     "-v"},
+    {"UnknownOption",
+     {"subset", "--countrys", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: unknown option --countrys; zem56 subset --help lists the options"},
+    {"NoValue",
+     {"subset", "-o", "new.asc", "-c"},
+     2,
+     "zem56 subset: -c needs a value; zem56 subset --help lists the options"},
+    {"OutputIsTheDataFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.asc"},
+     2,
+     "zem56 subset: -o zem56.asc is the data set's data file; write to another file"},
+    {"OutputIsTheIndexFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
+     2,
+     "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
+    {"EmptyOutputName",
+     {"convert", "in.asc", "-o", ""},
+     2,
+     "zem56 convert: -o is empty; name a file, or - for standard output"},
+    {"OutputIsAFolder",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "sub"},
+     2,
+     "zem56 subset: -o sub is a folder; name a file"},
+    {"NoDataSet",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "sub", "-o", "new.asc"},
+     2,
+     "zem56 subset: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
+     "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"BrokenIndex",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"},
+     2,
+     "zem56 subset: broken/ZEM56.IDX is not an index file: its first four entries are not all "
+     "whole numbers"},
+    {"SettingTooLong",
+     {"convert", "--separator", "12345678", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --separator \"12345678\" has 8 characters; a setting holds at most 7"},
+    {"NoSpaces",
+     {"convert", "--separator", "spaces=0", "in.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: --separator \"spaces=0\": the count of blanks must be 1 to 7, as in "
+     "spaces=3"},
+    {"TooManySpaces",
+     {"convert", "--separator", "spaces=8", "in.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: --separator \"spaces=8\": the count of blanks must be 1 to 7, as in "
+     "spaces=3"},
+    {"ControlCharacter",
+     {"convert", "--missing", "\t", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --missing holds a control character; a setting takes printable characters "
+     "only (--separator tab gives a tab)"},
+    {"OutputIsTheInput",
+     {"convert", "in.asc", "-o", "in.asc"},
+     2,
+     "zem56 convert: -o in.asc is the input; write to another file"},
+    {"OutputIsTheDataSet",
+     {"convert", "in.asc", "-o", "zem56.asc"},
+     2,
+     "zem56 convert: -o zem56.asc is the data set's data file; write to another file"},
+    {"NoInputFile",
+     {"convert", "missing.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: missing.asc cannot be read (No such file or directory); name a file in the "
+     "data line layout, or - for standard input"},
+    {"NoInput",
+     {"convert", "-o", "new.asc"},
+     2,
+     "zem56 convert: which file? name the file to convert, or - for standard input"},
+    {"TwoInputs",
+     {"convert", "in.asc", "old.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: one input file at a time; more than one was named"},
+    {"UnknownList",
+     {"list", "codes"},
+     2,
+     "zem56 list: \"codes\" is not a list; name countries, years or variables"},
+    {"ListWithoutDataSet",
+     {"list", "countries", "-d", "sub"},
+     2,
+     "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
+     "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"DeviceFull",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
+     1,
+     "zem56 subset: /dev/full: No space left on device"},
+};
+
+class BadInputTest : public CommandLineTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
+  const BadCase& c = GetParam();
+  const auto before = Snapshot(dir_);
+  const ProgramRun run = Run(c.args);
+  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ(c.firstLine, run.firstErrorLine());
+  EXPECT_EQ(run.firstErrorLine() + "\n", run.err) << "one line";
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ(before, Snapshot(dir_)) << "no file created or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A subset piped into a conversion gives what the two jobs write through files.
+TEST_F(CommandLineTest, PipeFromSubsetIntoConvert) {
+  const std::string subset =
+      std::string(ZEM56_PROGRAM) + " subset -c C02,01 -y 1991-1993 -v V04,v02";
+  const std::string convert = std::string(ZEM56_PROGRAM) + " convert --separator , --missing ''";
+  const std::string script =
+      "cd '" + dir_.path() + "' && " + subset + " | " + convert + " - > piped.csv";
+  ASSERT_EQ(0, std::system(script.c_str()));
+
+  ASSERT_EQ(0,
+            Run({"subset", "-c", "C02,01", "-y", "1991-1993", "-v", "V04,v02", "-o", "subset.asc"})
+                .status);
+  const ProgramRun throughFiles =
+      Run({"convert", "--separator", ",", "--missing", "", "subset.asc", "-o", "files.csv"});
+  ASSERT_EQ(0, throughFiles.status);
+  const std::string piped = dir_.Get("piped.csv");
+  EXPECT_EQ(dir_.Get("files.csv"), piped);
+  // Three years of each of the two countries, in the data set's order, a missing value empty.
+  EXPECT_EQ(
+      "2,\"Country 1\",1991,51.1,57.7\r\n"
+      "3,\"Country 1\",1992,58.8,64.4\r\n"
+      "4,\"Country 1\",1993,65.5,71.1\r\n"
+      "7,\"Country 2\",1991,82.2,\r\n"
+      "8,\"Country 2\",1992,89.9,95.5\r\n"
+      "9,\"Country 2\",1993,96.6,102.2\r\n",
+      piped);
+}
+
+// A job stopped by a signal while it writes: the output file stays as it was, the temporary
+// file is gone, and the process ends as the signal ends it.
+class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, LeavesTheOutputAsItWas) {
+  const int signal_number = GetParam();
+  const std::string fifo = dir_.File("input.fifo");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const auto before = Snapshot(dir_);
+
+  TempDir streams;
+  const pid_t child = StartProgram({"convert", "-", "-o", "old.asc"}, dir_.path(), fifo, streams);
+  // More lines than the output buffer holds, so that the temporary file has some of them,
+  // and then the job is left waiting for the rest of its input. Should the job end early,
+  // the test fails instead of dying of SIGPIPE.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  std::ofstream feed(fifo, std::ios::binary);
+  for (int i = 0; i < 4000; ++i) feed << data_.Data();
+  feed.flush();
+  sigaction(SIGPIPE, &previous, nullptr);
+
+  // Waits, generously, until a temporary file beside old.asc holds something.
+  bool written = false;
+  for (int wait = 0; wait < 2000 && !written; ++wait) {
+    for (const auto& [name, bytes] : Snapshot(dir_)) {
+      if (before.count(name) == 0 && !bytes.empty()) written = true;
+    }
+    if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(written) << "the job never wrote its temporary file";
+  kill(child, signal_number);
+  const ProgramRun run = FinishProgram(child, streams);
+  feed.close();
+
+  EXPECT_EQ(128 + signal_number, run.status);
+  EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+}  // namespace

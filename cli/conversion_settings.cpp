@@ -1,0 +1,65 @@
+// Conversion settings by name or as typed.
+#include "cli/conversion_settings.h"
+
+#include <string>
+
+namespace {
+
+const char* OptionOf(SettingIndex which) {
+  switch (which) {
+    case kMissingMarker:
+      return "--missing";
+    case kNameQuotes:
+      return "--quotes";
+    default:
+      return "--separator";
+  }
+}
+
+}  // namespace
+
+JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions& options) {
+  const std::string option = OptionOf(which);
+  const std::string quoted = "\"" + std::string(text) + "\"";
+  Setting& label = options.labels[which];
+  Setting& value = options.values[which];
+  if (which == kSeparator && (text == "tab" || text == "tabs")) {
+    label = "Tabs";
+    value = "\t";
+    return {};
+  }
+  if (which == kSeparator && text == "spaces") {
+    label = "Spaces";
+    value = "  ";
+    return {};
+  }
+  constexpr std::string_view kSpacesCount = "spaces=";
+  if (which == kSeparator && text.substr(0, kSpacesCount.size()) == kSpacesCount) {
+    const std::string_view count = text.substr(kSpacesCount.size());
+    if (count.size() != 1 || count[0] < '1' || count[0] > '7') {
+      return BadInput(option + " " + quoted +
+                      ": the count of blanks must be 1 to 7, as in spaces=3");
+    }
+    label = "Spaces";
+    value = std::string(static_cast<std::size_t>(count[0] - '0'), ' ');
+    return {};
+  }
+  if (which == kNameQuotes && (text == "none" || text == "nothing")) {
+    label = "Nothing";
+    value = "";
+    return {};
+  }
+  if (text.size() > kSettingWidth) {
+    return BadInput(option + " " + quoted + " has " + std::to_string(text.size()) +
+                    " characters; a setting holds at most 7");
+  }
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) {
+      return BadInput(option + " holds a control character; a setting takes printable " +
+                      "characters only (--separator tab gives a tab)");
+    }
+  }
+  label = text;
+  value = text;
+  return {};
+}

@@ -1,0 +1,21 @@
+// Conversion settings from the command line: --missing, --quotes and --separator, each a
+// ready-made choice of its dialog by name or any other text taken as typed, as the dialogs'
+// "Other" takes it.
+//
+// The names: --separator tab (or tabs), spaces (two blanks, the default) or spaces=N (N
+// blanks, 1 to 7); --quotes none (or nothing). Every other choice of the dialogs is its own
+// text: --separator ",", --quotes "'", --missing ".", --missing NA, --missing '""'.
+#ifndef ZEM56_CLI_CONVERSION_SETTINGS_H_
+#define ZEM56_CLI_CONVERSION_SETTINGS_H_
+
+#include <string_view>
+
+#include "cli/job_end.h"
+#include "convert/conversion_options.h"
+
+// Sets label and value of setting `which` from text. A text of more than 7 characters, or one
+// holding a character that line entry does not take (a code below 32), is bad input, and so
+// is a count of blanks outside 1 to 7.
+JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions& options);
+
+#endif  // ZEM56_CLI_CONVERSION_SETTINGS_H_

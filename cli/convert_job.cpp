@@ -1,0 +1,111 @@
+// zem56 convert: a file in the data line layout with other separators, name quotes and
+// missing-value marker, as "Convert the File" writes it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/atomic_output.h"
+#include "cli/conversion_settings.h"
+#include "cli/job_arguments.h"
+#include "cli/jobs.h"
+#include "cli/signal_cleanup.h"
+#include "convert/line_conversion.h"
+#include "dataset/data_files.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]\n"
+    "                     INPUT [-o FILE]\n"
+    "\n"
+    "Writes INPUT, a file in the data file's line layout (the data file itself or\n"
+    "a subset), with the settings the conversion screen offers: one output line\n"
+    "for every input line, the fields joined by the separator, the country name\n"
+    "between the quote symbols, and every missing value (a lone .) written as the\n"
+    "marker. INPUT - reads standard input.\n"
+    "\n"
+    "      --missing TEXT    the missing-value marker (default \"   .\" with quotes)\n"
+    "      --quotes TEXT     the symbols round the country name (default \"), or\n"
+    "                        none\n"
+    "      --separator TEXT  the column separator (default two blanks): tab,\n"
+    "                        spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
+    "                        a text such as ,\n"
+    "  -o, --output FILE     the file to write (default, or -: standard output)\n"
+    "  -h, --help            this text\n"
+    "\n"
+    "Any other TEXT of at most 7 characters is taken as typed, as the screens'\n"
+    "\"Other\" takes it: --missing '' writes nothing for a missing value, --missing\n"
+    "NA writes NA.\n"
+    "\n"
+    "FILE is written to a temporary file beside it and takes its place only when\n"
+    "every line is written; after a failure or an interruption FILE is as it was.\n"
+    "FILE cannot be INPUT or one of the data set's files in the current folder.\n";
+
+enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
+
+// The input, and the data set's files in the current folder, which no conversion may
+// overwrite.
+std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
+  std::vector<JobInput> files = {{inputName, "the input"}};
+  TextFile file;
+  if (OpenIgnoringCase(file, kDataFileName) == io::kOk) {
+    files.push_back({file.path(), "the data set's data file"});
+  }
+  if (OpenIgnoringCase(file, kIndexFileName) == io::kOk) {
+    files.push_back({file.path(), "the data set's index file"});
+  }
+  return files;
+}
+
+JobEnd ConvertJob(int argc, char** argv, bool& help) {
+  JobArguments parsed;
+  JobEnd end = ParseJobArguments(argc, argv,
+                                 {{"missing", kMissingOption, true},
+                                  {"quotes", kQuotesOption, true},
+                                  {"separator", kSeparatorOption, true},
+                                  {"output", 'o', true}},
+                                 parsed);
+  help = end.done() && parsed.help;
+  if (!end.done() || help) return end;
+  ConversionOptions options = DefaultConversionOptions();
+  std::string target = "-";
+  for (const auto& [option, value] : parsed.options) {
+    if (option == 'o') {
+      target = value;
+      continue;
+    }
+    const SettingIndex which = option == kMissingOption  ? kMissingMarker
+                               : option == kQuotesOption ? kNameQuotes
+                                                         : kSeparator;
+    if (end = ApplySetting(which, value, options); !end.done()) return end;
+  }
+  if (parsed.operands.size() != 1) {
+    return BadInput(parsed.operands.empty()
+                        ? "which file? name the file to convert, or - for standard input"
+                        : "one input file at a time; more than one was named");
+  }
+  const std::string& inputName = parsed.operands[0];
+
+  TextFile input;
+  const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
+                                      : (input.Assign(inputName), input.TryOpenRead());
+  if (opened != io::kOk) {
+    return BadInput(inputName + " cannot be read (" + std::strerror(input.systemError()) +
+                    "); name a file in the data line layout, or - for standard input");
+  }
+  if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
+
+  return WriteOutput(target, input,
+                     [&](TextFile& output) { ConvertLines(input, output, options); });
+}
+
+}  // namespace
+
+int RunConvertJob(int argc, char** argv) {
+  const SignalCleanup cleanup;
+  bool help = false;
+  const JobEnd end = ConvertJob(argc, argv, help);
+  return Finish("convert", help ? kHelp : nullptr, end);
+}

@@ -1,0 +1,52 @@
+// A job's command line through getopt_long.
+#include "cli/job_arguments.h"
+
+namespace {
+
+constexpr int kHelp = 'h';
+
+// How the user wrote the unknown option getopt_long stopped at: a letter of a group such as
+// -cx, or the whole argument.
+std::string Spelling(char** argv) {
+  if (optopt > 0 && optopt < 128) return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
+}  // namespace
+
+JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& options,
+                         JobArguments& parsed) {
+  const std::string job = argv[0];
+  // ':' first: a missing argument is told from an unknown option, and getopt_long itself
+  // prints nothing.
+  std::string shortOptions = ":h";
+  std::vector<option> longOptions;
+  for (const JobOption& o : options) {
+    longOptions.push_back(
+        {o.name, o.takesArgument ? required_argument : no_argument, nullptr, o.value});
+    if (o.value < 128) {
+      shortOptions += static_cast<char>(o.value);
+      if (o.takesArgument) shortOptions += ':';
+    }
+  }
+  longOptions.push_back({"help", no_argument, nullptr, kHelp});
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  const std::string seeHelp = "; zem56 " + job + " --help lists the options";
+  optind = 0;  // starts afresh, also on a second job in the same process
+  opterr = 0;
+  for (;;) {
+    optopt = 0;
+    const int value = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
+    if (value == -1) break;
+    if (value == '?') return BadInput("unknown option " + Spelling(argv) + seeHelp);
+    if (value == ':') return BadInput(std::string(argv[optind - 1]) + " needs a value" + seeHelp);
+    if (value == kHelp) {
+      parsed.help = true;
+    } else {
+      parsed.options.emplace_back(value, optarg != nullptr ? optarg : "");
+    }
+  }
+  for (int i = optind; i < argc; ++i) parsed.operands.emplace_back(argv[i]);
+  return {};
+}

@@ -1,0 +1,39 @@
+// Opening the data set for a job.
+#include "cli/job_data_set.h"
+
+#include <cstring>
+
+#include "console/run_time_error.h"
+#include "dataset/data_files.h"
+
+namespace {
+
+JobEnd Missing(const std::string& directory, const TextFile& file) {
+  const std::string folder = directory.empty() ? "the current folder" : directory;
+  return BadInput(file.path() + " is missing or unreadable (" + std::strerror(file.systemError()) +
+                  "); -d names the folder that holds zem56.asc and ZEM56.IDX, now " + folder);
+}
+
+}  // namespace
+
+JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
+  if (OpenIgnoringCase(dataSet.dataFile, kDataFileName, directory) != io::kOk) {
+    return Missing(directory, dataSet.dataFile);
+  }
+  TextFile indexFile;
+  if (OpenIgnoringCase(indexFile, kIndexFileName, directory) != io::kOk) {
+    return Missing(directory, indexFile);
+  }
+  dataSet.indexPath = indexFile.path();
+  try {
+    LoadCatalogue(indexFile, dataSet.catalogue);
+  } catch (const RunTimeError& error) {
+    if (error.code == io::kBadNumber) {
+      return BadInput(indexFile.path() + " is not an index file: its first four entries are " +
+                      "not all whole numbers");
+    }
+    return IoFailure(indexFile.path(), indexFile.systemError());
+  }
+  dataSet.catalogue.dataFileOpen = true;
+  return {};
+}

@@ -1,0 +1,24 @@
+// The data set a job works on: its two files found in a folder as the subsetting screen finds
+// them in the current one (in any letter case), the catalogue loaded from the index file and
+// the data file left open at its start.
+#ifndef ZEM56_CLI_JOB_DATA_SET_H_
+#define ZEM56_CLI_JOB_DATA_SET_H_
+
+#include <string>
+
+#include "cli/job_end.h"
+#include "console/text_file.h"
+#include "dataset/catalogue.h"
+
+struct JobDataSet {
+  TextFile dataFile;
+  std::string indexPath;  // the index file's path as it was opened
+  Catalogue catalogue;
+};
+
+// Opens the data set in directory (empty: the current folder). A missing or unreadable file,
+// or an index file that does not hold its counts, is bad input; a read that fails on the way
+// is an I/O failure.
+JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
+
+#endif  // ZEM56_CLI_JOB_DATA_SET_H_

@@ -1,0 +1,44 @@
+// JobEnd: how a command-line job ended, as its exit status and the one line that says why.
+//
+// A job refuses bad input (an unknown country, a setting too long, a missing data set) with
+// status 2 before it creates or changes any file, and reports an I/O failure during its work
+// with status 1, naming the file and the system's reason.
+#ifndef ZEM56_CLI_JOB_END_H_
+#define ZEM56_CLI_JOB_END_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/text_file.h"
+
+constexpr int kJobDone = 0;
+constexpr int kJobIoFailure = 1;
+constexpr int kJobBadInput = 2;
+
+struct JobEnd {
+  int status = kJobDone;
+  std::string message;  // empty when the job is done
+
+  bool done() const { return status == kJobDone; }
+};
+
+inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(message)}; }
+
+// "file: the system's reason for systemError".
+JobEnd IoFailure(std::string_view file, int systemError);
+
+// A file a job works on, under the name its messages use.
+struct NamedFile {
+  const TextFile& file;
+  std::string_view name;
+};
+
+// The I/O failure of the first of files whose last operation failed, after a RunTimeError.
+JobEnd IoFailureOf(std::initializer_list<NamedFile> files);
+
+// Prints help on standard output when the job was asked for it; otherwise writes
+// "zem56 JOB: message" on standard error unless the job is done. Gives back the status.
+int Finish(std::string_view job, const char* help, const JobEnd& end);
+
+#endif  // ZEM56_CLI_JOB_END_H_

@@ -1,0 +1,85 @@
+// zem56 list: the catalogue of a data set on standard output.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cli/job_arguments.h"
+#include "cli/job_data_set.h"
+#include "cli/jobs.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zem56 list countries|years|variables [-d DIR]\n"
+    "\n"
+    "Writes the catalogue of the data set in DIR (default: the current folder) on\n"
+    "standard output, one entry a line, in the order of the index file: a country\n"
+    "as its code, a tab and its name; a year; a variable's name. The blanks that\n"
+    "pad the index file's fields are left out. These are the codes, names and\n"
+    "years that zem56 subset -c, -y and -v take.\n"
+    "\n"
+    "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (their names\n"
+    "                  in any letter case)\n"
+    "  -h, --help      this text\n";
+
+std::string_view WithoutPadding(std::string_view field) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
+}
+
+JobEnd ListJob(int argc, char** argv, bool& help) {
+  JobArguments parsed;
+  if (JobEnd end = ParseJobArguments(argc, argv, {{"dir", 'd', true}}, parsed); !end.done()) {
+    return end;
+  }
+  help = parsed.help;
+  if (help) return {};
+  std::string directory;
+  for (const auto& [option, value] : parsed.options) {
+    if (option == 'd') directory = value;
+  }
+  const std::string kWhich = "name countries, years or variables";
+  if (parsed.operands.size() != 1) {
+    return BadInput(parsed.operands.empty() ? "which list? " + kWhich
+                                            : "one list at a time; " + kWhich);
+  }
+  const std::string& which = parsed.operands[0];
+  if (which != "countries" && which != "years" && which != "variables") {
+    return BadInput("\"" + which + "\" is not a list; " + kWhich);
+  }
+
+  JobDataSet dataSet;
+  if (JobEnd end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
+  const Catalogue& catalogue = dataSet.catalogue;
+  std::string out;
+  if (which == "countries") {
+    for (int k = 1; k <= catalogue.countryCount; ++k) {
+      out += WithoutPadding(catalogue.countries[k].code);
+      out += "\t";
+      out += WithoutPadding(catalogue.countries[k].name);
+      out += "\n";
+    }
+  } else if (which == "years") {
+    for (int k = 1; k <= catalogue.yearCount; ++k)
+      out += std::to_string(catalogue.YearOf(k)) + "\n";
+  } else {
+    for (int k = 1; k <= catalogue.variableCount; ++k) {
+      out += WithoutPadding(catalogue.variables[k].name);
+      out += "\n";
+    }
+  }
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    return IoFailure("standard output", errno);
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunListJob(int argc, char** argv) {
+  bool help = false;
+  const JobEnd end = ListJob(argc, argv, help);
+  return Finish("list", help ? kHelp : nullptr, end);
+}

@@ -1,0 +1,120 @@
+// zem56 subset: a subset of the data file, as "Perform Subsetting" writes it.
+#include <cstdio>
+#include <string>
+
+#include "cli/atomic_output.h"
+#include "cli/job_arguments.h"
+#include "cli/job_data_set.h"
+#include "cli/jobs.h"
+#include "cli/selection.h"
+#include "cli/signal_cleanup.h"
+#include "subset/extraction.h"
+#include "subset/subset_line.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
+    "\n"
+    "Writes the subset of the data file that the subsetting screen writes with\n"
+    "these ticks: the lines of the chosen countries and years, cut down to the\n"
+    "chosen variables, in the data file's order and layout, with CR LF line ends.\n"
+    "\n"
+    "  -c, --countries SEL  countries by code or name      (zem56 list countries)\n"
+    "  -y, --years SEL      years, and ranges like 1960-1990   (zem56 list years)\n"
+    "  -v, --variables SEL  variables by name              (zem56 list variables)\n"
+    "      --header         a first line of the column names, quoted, tab-separated\n"
+    "  -d, --dir DIR        the folder that holds zem56.asc and ZEM56.IDX (default:\n"
+    "                       the current folder; their names in any letter case)\n"
+    "  -o, --output FILE    the file to write (default, or -: standard output)\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "SEL is all, or a comma-separated list. Codes and names are compared without\n"
+    "regard to letter case or to the blanks that pad them in the index file: -c 2\n"
+    "finds the code \"  2\", -v pop the name \"POP   \". Every year named must be in\n"
+    "the data set.\n"
+    "\n"
+    "FILE is written to a temporary file beside it and takes its place only when\n"
+    "the whole subset is written; after a failure or an interruption FILE is as it\n"
+    "was.\n";
+
+enum : int { kHeader = 256 };
+
+// A repeated -c, -y or -v adds to its list.
+void AddTo(std::string& list, const std::string& more) {
+  list = list.empty() ? more : list + "," + more;
+}
+
+JobEnd SubsetJob(int argc, char** argv, bool& help) {
+  JobArguments parsed;
+  JobEnd end = ParseJobArguments(argc, argv,
+                                 {{"countries", 'c', true},
+                                  {"years", 'y', true},
+                                  {"variables", 'v', true},
+                                  {"header", kHeader, false},
+                                  {"dir", 'd', true},
+                                  {"output", 'o', true}},
+                                 parsed);
+  help = end.done() && parsed.help;
+  if (!end.done() || help) return end;
+  std::string countries, years, variables, directory, target = "-";
+  bool given[3] = {};
+  bool header = false;
+  for (const auto& [option, value] : parsed.options) {
+    switch (option) {
+      case 'c':
+        AddTo(countries, value);
+        given[0] = true;
+        break;
+      case 'y':
+        AddTo(years, value);
+        given[1] = true;
+        break;
+      case 'v':
+        AddTo(variables, value);
+        given[2] = true;
+        break;
+      case kHeader:
+        header = true;
+        break;
+      case 'd':
+        directory = value;
+        break;
+      default:
+        target = value;
+        break;
+    }
+  }
+  if (!parsed.operands.empty()) {
+    return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
+                    "choices from -c, -y and -v");
+  }
+  if (!given[0]) return BadInput("which countries? give -c with codes or names, or -c all");
+  if (!given[1]) return BadInput("which years? give -y with years or ranges, or -y all");
+  if (!given[2]) return BadInput("which variables? give -v with names, or -v all");
+
+  JobDataSet dataSet;
+  if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
+  Catalogue& catalogue = dataSet.catalogue;
+  if (end = TickCountries(countries, catalogue); !end.done()) return end;
+  if (end = TickYears(years, catalogue); !end.done()) return end;
+  if (end = TickVariables(variables, catalogue); !end.done()) return end;
+  end = CheckOutputTarget(target, {{dataSet.dataFile.path(), "the data set's data file"},
+                                   {dataSet.indexPath, "the data set's index file"}});
+  if (!end.done()) return end;
+
+  return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
+    const std::int16_t lastVariable = LastVariable(catalogue);
+    if (header) WriteHeaderLine(catalogue, lastVariable, output);
+    CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output, {});
+  });
+}
+
+}  // namespace
+
+int RunSubsetJob(int argc, char** argv) {
+  const SignalCleanup cleanup;
+  bool help = false;
+  const JobEnd end = SubsetJob(argc, argv, help);
+  return Finish("subset", help ? kHelp : nullptr, end);
+}
