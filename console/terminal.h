@@ -3,7 +3,8 @@
 //
 // While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
 // the screen model is painted by difference, Ctrl-C, SIGTERM and SIGHUP become interrupt
-// requests, and a window that is too small gets a notice in place of the grid. Restore (or
+// requests (terminal_signals.h), and a window that is too small gets a notice in place of
+// the grid. Restore (or
 // the destructor) gives the terminal back as it was found, with what the program drew left on
 // it and the cursor where the program's cursor stands. A crash signal restores the terminal
 // with async-signal-safe calls before the process dies. Only one may exist at a time.
@@ -22,19 +23,6 @@
 #include "console/key_decoder.h"
 #include "console/painter.h"
 #include "console/screen.h"
-
-// The raw-mode settings made from the terminal's own: no line editing, echo or output
-// processing, 8-bit characters, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-\ as plain keys, and Ctrl-C
-// (only it) as the interrupt signal, without discarding what is queued.
-termios MakeRawTermios(const termios& saved);
-
-// True when the locale in force (the first of LC_ALL, LC_CTYPE, LANG that is set and not
-// empty) uses UTF-8. Null stands for an unset variable.
-bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
-
-// The notice shown instead of the grid on a terminal smaller than 80x25, as terminal bytes:
-// it clears the terminal and writes the text wrapped to the given width.
-std::string SmallTerminalNotice(int columns, int rows);
 
 class TerminalBackend : public ConsoleBackend {
  public:

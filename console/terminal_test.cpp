@@ -1,5 +1,5 @@
-// Tests of the terminal backend: the raw-mode settings, and the backend itself run on a
-// pseudo-terminal whose other side plays the user and the screen.
+// Tests of the terminal backend, run on a pseudo-terminal whose other side plays the user and
+// the screen.
 #include "console/terminal.h"
 
 #include <fcntl.h>
@@ -20,77 +20,6 @@
 #include "console/run_time_error.h"
 
 namespace {
-
-TEST(MakeRawTermiosTest, TurnsOffLineDisciplineButKeepsCtrlCAsASignal) {
-  termios cooked{};
-  cooked.c_iflag = ICRNL | IXON | IXANY | BRKINT | ISTRIP | INLCR | IGNCR | IUTF8;
-  cooked.c_oflag = OPOST | ONLCR;
-  cooked.c_cflag = CS7 | CREAD | PARENB;
-  cooked.c_lflag = ICANON | ECHO | ECHOE | ECHONL | ISIG | IEXTEN;
-  cooked.c_cc[VINTR] = 0x7f;  // someone's own interrupt key
-  cooked.c_cc[VQUIT] = 0x1c;
-  cooked.c_cc[VSUSP] = 0x1a;
-  cooked.c_cc[VLNEXT] = 0x16;
-  cooked.c_cc[VMIN] = 0;
-  cooked.c_cc[VTIME] = 5;
-
-  const termios raw = MakeRawTermios(cooked);
-  EXPECT_EQ(0u, raw.c_iflag & (ICRNL | IXON | BRKINT | ISTRIP | INLCR | IGNCR));
-  EXPECT_EQ(IXANY | IUTF8, raw.c_iflag) << "other input flags are kept";
-  EXPECT_EQ(0u, raw.c_oflag & OPOST);
-  EXPECT_EQ(static_cast<tcflag_t>(CS8), raw.c_cflag & CSIZE);
-  EXPECT_EQ(CREAD | PARENB, raw.c_cflag & (CREAD | PARENB));
-  EXPECT_EQ(0u, raw.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN));
-  EXPECT_EQ(ISIG | NOFLSH, raw.c_lflag & (ISIG | NOFLSH));
-  EXPECT_EQ(3, raw.c_cc[VINTR]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VQUIT]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VSUSP]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VLNEXT]);
-  EXPECT_EQ(1, raw.c_cc[VMIN]);
-  EXPECT_EQ(0, raw.c_cc[VTIME]);
-}
-
-TEST(LocaleIsUtf8Test, FirstSetVariableDecides) {
-  const struct {
-    const char *lcAll, *lcCtype, *lang;
-    bool utf8;
-  } cases[] = {
-      {nullptr, nullptr, "en_US.UTF-8", true}, {"", "", "de_DE.utf8", true},
-      {"C.UTF-8", nullptr, nullptr, true},     {nullptr, nullptr, nullptr, false},
-      {"C", nullptr, "en_US.UTF-8", false},    {nullptr, "POSIX", "en_US.UTF-8", false},
-      {nullptr, nullptr, "de_DE@euro", false}, {"", "fr_FR.ISO-8859-1", "C.UTF-8", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.utf8, LocaleIsUtf8(c.lcAll, c.lcCtype, c.lang))
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
-        << (c.lang ? c.lang : "-");
-  }
-}
-
-TEST(SmallTerminalNoticeTest, WrapsToTheWindow) {
-  const std::string notice = SmallTerminalNotice(30, 24);
-  EXPECT_EQ(0u, notice.find("\x1b[0m\x1b[H\x1b[2J"));
-  std::size_t start = std::string("\x1b[0m\x1b[H\x1b[2J").size();
-  std::string text;
-  int lines = 0;
-  while (start <= notice.size()) {
-    std::size_t end = notice.find("\r\n", start);
-    if (end == std::string::npos) end = notice.size();
-    const std::string line = notice.substr(start, end - start);
-    EXPECT_LE(line.size(), 30u) << line;
-    text += (text.empty() ? "" : " ") + line;
-    ++lines;
-    start = end + 2;
-  }
-  EXPECT_EQ(
-      "This window is 30 columns by 24 rows; the program needs at least 80 columns and 25 rows. "
-      "Please enlarge the window.",
-      text);
-  EXPECT_EQ(4, lines);
-
-  // A tiny window shows what fits.
-  EXPECT_EQ("\x1b[0m\x1b[H\x1b[2JThis\r\nwindo", SmallTerminalNotice(5, 2));
-}
 
 // A pseudo-terminal: the backend runs on its terminal side; the test types on the other side
 // and reads what the backend painted.
