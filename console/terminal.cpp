@@ -1,6 +1,7 @@
 // The terminal backend: the key loop and painting on a real terminal.
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "console/small_window_notice.h"
 #include "console/terminal_signals.h"
 #include "console/utf8_locale.h"
+#include "console/write_wait.h"
 
 namespace {
 
@@ -32,20 +34,39 @@ int MillisecondsSince(std::chrono::steady_clock::time_point then) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-// Writes everything, waiting out signals; false when the terminal refuses.
-bool WriteAll(int fd, std::string_view bytes) {
+// Ctrl-L: the key that asks for the whole screen again.
+constexpr std::uint8_t kRepaintKey = 12;
+
+enum class Written { kAll, kCut, kFailed };
+
+// Writes everything. When the terminal takes no bytes for now, the write waits for it
+// (write_wait.h); when the wait ends without room, for a stop or an interrupt, the rest is
+// dropped. kFailed when the terminal refuses.
+Written WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else if (!(n < 0 && errno == EINTR)) {
-      return false;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitToWrite(fd) != WriteWait::kReady) return Written::kCut;
+    } else if (n < 0 && errno == EINTR) {
+      // Only a descriptor that blocks gets here: a signal is its one way out of a stuck write.
+      if (interrupts::Pending() != interrupts::Kind::kNone || interrupts::Stopping()) {
+        return Written::kCut;
+      }
+    } else {
+      return Written::kFailed;
     }
   }
-  return true;
+  return Written::kAll;
+}
+
+// The terminal opened again for output, without blocking, or -1. The description the program
+// was given is shared with the shell, which must find it as it was.
+int OpenOwnOutput(int fd) {
+  const char* name = ttyname(fd);
+  if (name == nullptr) return -1;
+  return open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
@@ -63,6 +84,10 @@ TerminalBackend::TerminalBackend(int inFd, int outFd, bool utf8)
   if (tcgetattr(inFd_, &saved_) != 0) {
     throw std::system_error(errno, std::generic_category(), "the keyboard is not a terminal");
   }
+  // Writes that never block, so that a terminal that stops reading cannot hold up a stop; a
+  // terminal without a name is written as it was given.
+  ownOutFd_ = OpenOwnOutput(outFd);
+  if (ownOutFd_ >= 0) outFd_ = ownOutFd_;
   raw_ = MakeRawTermios(saved_);
   backendExists = true;
   try {
@@ -95,14 +120,21 @@ void TerminalBackend::Finish(const Screen* screen) {
   }
   active_ = false;
   std::string frame;
-  if (screen != nullptr) {
-    if (tooSmall_) painter_.Invalidate();
+  if (tooSmall_) {
+    // The notice stays: the hidden screen is not painted into a window it does not fit. The
+    // shell's prompt comes on a line of its own.
+    frame = "\r\n";
+  } else if (screen != nullptr) {
     painter_.Paint(*screen, frame);
   }
   frame += kEndBytes;
   WriteAll(outFd_, frame);  // nothing more can be done when it fails
-  tcsetattr(inFd_, TCSADRAIN, &saved_);
+  // At once rather than once the output has drained: a terminal that does not read would keep
+  // the settings raw for ever. What was written has been through output processing already.
+  tcsetattr(inFd_, TCSANOW, &saved_);
   terminal_signals::Remove();
+  if (ownOutFd_ >= 0) close(ownOutFd_);
+  ownOutFd_ = -1;
   backendExists = false;
 }
 
@@ -116,7 +148,10 @@ void TerminalBackend::QuerySize() {
     columns_ = Screen::kColumns;
     rows_ = Screen::kRows;
   }
+  const bool wasTooSmall = tooSmall_;
   tooSmall_ = columns_ < Screen::kColumns || rows_ < Screen::kRows;
+  // Keys typed before the notice came are kept; those typed while it showed are not.
+  if (tooSmall_ != wasTooSmall) TakeWaitingInput(!tooSmall_ ? Keys::kDrop : Keys::kKeep);
   // The terminal may have moved or cut what it showed: the next paint starts afresh.
   painter_.Invalidate();
   if (tooSmall_) WriteFrame(SmallTerminalNotice(columns_, rows_));
@@ -152,11 +187,12 @@ KeyEvent TerminalBackend::WaitKey(const Screen& screen) {
   for (;;) {
     HandleSignals();
     if (tooSmall_) {
-      WaitForSignal();
+      WaitForTheWindow();
       if (interrupts::Pending() != interrupts::Kind::kNone) return KeyEvent{};
       continue;
     }
     Paint(screen);
+    if (interrupts::Pending() != interrupts::Kind::kNone) return KeyEvent{};
     if (!keys_.empty()) {
       const KeyEvent key = keys_.front();
       keys_.pop_front();
@@ -176,8 +212,7 @@ KeyEvent TerminalBackend::WaitKey(const Screen& screen) {
     const bool signalled = ready > 0 && (fds[1].revents & POLLIN) != 0;
     if (signalled) terminal_signals::Drain();
     if (ready > 0 && fds[0].revents != 0) ReadInput();
-    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
-    decoded_.clear();
+    TakeDecoded(Keys::kKeep);
     if (!keys_.empty()) continue;
     if ((signalled || ready < 0) && interrupts::Pending() != interrupts::Kind::kNone) {
       return KeyEvent{};
@@ -198,16 +233,45 @@ void TerminalBackend::ReadInput() {
   throw ProgramEnd{kTerminalGoneStatus, 0};
 }
 
-void TerminalBackend::WaitForSignal() {
-  // Keys are held, but a hang-up still shows: poll reports it without being asked.
-  pollfd fds[2] = {{inFd_, 0, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, -1);
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    throw ProgramEnd{kTerminalGoneStatus, 0};
+void TerminalBackend::TakeDecoded(Keys keys) {
+  if (keys == Keys::kKeep) {
+    for (const KeyEvent& key : decoded_) {
+      // A repaint of the terminal alone; the screens get the key as any other.
+      if (key.code == kRepaintKey) painter_.Invalidate();
+    }
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
   }
+  decoded_.clear();
+}
+
+void TerminalBackend::TakeWaitingInput(Keys keys) {
+  pollfd in{inFd_, POLLIN, 0};
+  while (poll(&in, 1, 0) > 0 && in.revents != 0) {
+    ReadInput();
+    TakeDecoded(keys);
+  }
+}
+
+void TerminalBackend::WaitForTheWindow() {
+  // Keys are dropped; a hang-up shows as the end of the input.
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+  const int ready = poll(fds, 2, -1);
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::Drain();
+  if (ready > 0 && fds[0].revents != 0) {
+    ReadInput();
+    TakeDecoded(Keys::kDrop);
+  }
 }
 
 void TerminalBackend::WriteFrame(std::string_view frame) {
-  if (!WriteAll(outFd_, frame)) throw ProgramEnd{kTerminalGoneStatus, 0};
+  switch (WriteAll(outFd_, frame)) {
+    case Written::kAll:
+      return;
+    case Written::kCut:
+      // The terminal got part of a frame at most: the next paint starts afresh.
+      painter_.Invalidate();
+      return;
+    case Written::kFailed:
+      throw ProgramEnd{kTerminalGoneStatus, 0};
+  }
 }

@@ -35,20 +35,70 @@ struct SignalState {
 };
 SignalState signalState;
 
-struct Handled {
-  int signal;
-  enum Kind { kRequest, kQuiet, kSafetyNet, kCrash } kind;
-  bool installed;
-  struct sigaction previous;
+// What a signal means to the program.
+enum class Meaning {
+  kLeftAlone,  // its default does not end the process, or it cannot be caught
+  kBreak,      // Ctrl-C
+  kHangUp,
+  kTerminate,  // every other signal whose default ends the process
+  kAlarm,      // the safety net's own alarm, or else a termination request
+  kNoted,      // a resize or a resumption
+  kWriteFault, // a write the file refused: the write reports it as an error instead
+  kCrash,
 };
-Handled handledSignals[] = {
-    {SIGINT, Handled::kRequest, false, {}},  {SIGHUP, Handled::kRequest, false, {}},
-    {SIGTERM, Handled::kRequest, false, {}}, {SIGWINCH, Handled::kQuiet, false, {}},
-    {SIGCONT, Handled::kQuiet, false, {}},   {SIGALRM, Handled::kSafetyNet, false, {}},
-    {SIGSEGV, Handled::kCrash, false, {}},   {SIGABRT, Handled::kCrash, false, {}},
-    {SIGBUS, Handled::kCrash, false, {}},    {SIGFPE, Handled::kCrash, false, {}},
-    {SIGILL, Handled::kCrash, false, {}},
+
+Meaning MeaningOf(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return Meaning::kBreak;
+    case SIGHUP:
+      return Meaning::kHangUp;
+    case SIGTERM:
+    case SIGQUIT:
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGVTALRM:
+    case SIGPROF:
+    case SIGIO:
+    case SIGSYS:
+    case SIGTRAP:
+    case SIGXCPU:
+#ifdef SIGPWR
+    case SIGPWR:
+#endif
+#ifdef SIGSTKFLT
+    case SIGSTKFLT:
+#endif
+      return Meaning::kTerminate;
+    case SIGALRM:
+      return Meaning::kAlarm;
+    case SIGWINCH:
+    case SIGCONT:
+      return Meaning::kNoted;
+    case SIGPIPE:
+    case SIGXFSZ:
+      return Meaning::kWriteFault;
+    case SIGSEGV:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+      return Meaning::kCrash;
+    default:
+      break;
+  }
+  // The real-time signals end the process by default too. The ones below SIGRTMIN belong to
+  // the C library.
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return Meaning::kTerminate;
+  return Meaning::kLeftAlone;
+}
+
+// The handlers found before ours, by signal number.
+struct Previous {
+  bool installed = false;
+  struct sigaction action {};
 };
+Previous previousHandlers[NSIG];
 
 // Async-signal-safe: gives the terminal its settings back and resets what the program set.
 void RestoreFromSignal() {
@@ -66,40 +116,56 @@ void Wake() {
   static_cast<void>(ignored);
 }
 
-void OnRequestSignal(int signal) {
+// Records a request to end the program for the signal, and arms the safety net in case the
+// program is stuck where it never looks at its interrupts.
+void RequestEnd(interrupts::Kind kind, int signal) {
+  interrupts::Request(kind, signal);
+  if (signalState.safetyNetSignal == 0) {
+    signalState.safetyNetSignal = signal;
+    alarm(kSafetyNetSeconds);
+  }
+}
+
+void OnSignal(int signal) {
   const int savedErrno = errno;
-  switch (signal) {
-    case SIGINT:
+  switch (MeaningOf(signal)) {
+    case Meaning::kBreak:
       interrupts::Request(interrupts::Kind::kBreak);
       break;
-    case SIGHUP:
-    case SIGTERM:
-      interrupts::Request(
-          signal == SIGHUP ? interrupts::Kind::kHangUp : interrupts::Kind::kTerminate, signal);
-      // In case the program is stuck where it never looks at its interrupts.
-      if (signalState.safetyNetSignal == 0) {
-        signalState.safetyNetSignal = signal;
-        alarm(kSafetyNetSeconds);
-      }
+    case Meaning::kHangUp:
+      RequestEnd(interrupts::Kind::kHangUp, signal);
       break;
-    case SIGWINCH:
-      signalState.resized = 1;
+    case Meaning::kTerminate:
+    case Meaning::kAlarm:
+      RequestEnd(interrupts::Kind::kTerminate, signal);
       break;
-    case SIGCONT:
-      signalState.resumed = 1;
+    case Meaning::kNoted:
+      if (signal == SIGWINCH) signalState.resized = 1;
+      if (signal == SIGCONT) signalState.resumed = 1;
       break;
-    default:
+    case Meaning::kLeftAlone:
+    case Meaning::kWriteFault:
+    case Meaning::kCrash:
       break;
   }
   Wake();
   errno = savedErrno;
 }
 
-void OnSafetyNet(int) {
-  if (signalState.safetyNetSignal == 0) return;
-  RestoreFromSignal();
-  _exit(128 + signalState.safetyNetSignal);
+// The safety net's alarm comes from the kernel; a SIGALRM that someone sent is a termination
+// request like any other.
+void OnAlarm(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code == SI_KERNEL && signalState.safetyNetSignal != 0) {
+    RestoreFromSignal();
+    _exit(128 + signalState.safetyNetSignal);
+  }
+  OnSignal(signal);
 }
+
+// Nothing to do: the write that caused it fails with EPIPE or EFBIG, and the program's I/O
+// check stops it. A handler rather than SIG_IGN, so that programs started from here get the
+// default again.
+void OnWriteFault(int) {}
 
 void OnCrash(int signal) {
   RestoreFromSignal();
@@ -109,42 +175,60 @@ void OnCrash(int signal) {
 }
 
 void InstallHandlers() {
-  for (Handled& h : handledSignals) {
+  // While one handler runs the others wait, so that they never meet halfway; a crash always
+  // comes through.
+  sigset_t others;
+  sigemptyset(&others);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const Meaning meaning = MeaningOf(signal);
+    if (meaning != Meaning::kLeftAlone && meaning != Meaning::kCrash) sigaddset(&others, signal);
+  }
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const Meaning meaning = MeaningOf(signal);
+    if (meaning == Meaning::kLeftAlone) continue;
     struct sigaction current {};
-    sigaction(h.signal, nullptr, &current);
-    // A hang-up ignored by whoever started the program (nohup) stays ignored. Ctrl-C is the
-    // program's own Ctrl-Break, so it is caught even when it was ignored.
-    if (h.signal == SIGHUP && current.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal, nullptr, &current) != 0) continue;
+    // A signal ignored by whoever started the program (nohup, a background job) stays
+    // ignored. Ctrl-C is the program's own Ctrl-Break, so it is caught even when it was.
+    if (current.sa_handler == SIG_IGN && meaning != Meaning::kBreak) continue;
     struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    switch (h.kind) {
-      case Handled::kRequest:
+    action.sa_mask = others;
+    switch (meaning) {
+      case Meaning::kBreak:
+      case Meaning::kHangUp:
+      case Meaning::kTerminate:
         // No SA_RESTART: a blocking call is cut short so the request is seen soon.
-        action.sa_handler = OnRequestSignal;
+        action.sa_handler = OnSignal;
         break;
-      case Handled::kQuiet:
-        action.sa_handler = OnRequestSignal;
+      case Meaning::kAlarm:
+        action.sa_sigaction = OnAlarm;
+        action.sa_flags = SA_SIGINFO;
+        break;
+      case Meaning::kNoted:
+        action.sa_handler = OnSignal;
         action.sa_flags = SA_RESTART;
         break;
-      case Handled::kSafetyNet:
-        action.sa_handler = OnSafetyNet;
+      case Meaning::kWriteFault:
+        action.sa_handler = OnWriteFault;
+        action.sa_flags = SA_RESTART;
         break;
-      case Handled::kCrash:
+      case Meaning::kCrash:
         action.sa_handler = OnCrash;
         action.sa_flags = SA_RESETHAND;
         break;
+      case Meaning::kLeftAlone:
+        break;
     }
-    for (const Handled& other : handledSignals) {
-      if (other.kind != Handled::kCrash) sigaddset(&action.sa_mask, other.signal);
-    }
-    h.installed = sigaction(h.signal, &action, &h.previous) == 0;
+    Previous& previous = previousHandlers[signal];
+    previous.installed = sigaction(signal, &action, &previous.action) == 0;
   }
 }
 
 void RestoreHandlers() {
-  for (Handled& h : handledSignals) {
-    if (h.installed) sigaction(h.signal, &h.previous, nullptr);
-    h.installed = false;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    Previous& previous = previousHandlers[signal];
+    if (previous.installed) sigaction(signal, &previous.action, nullptr);
+    previous.installed = false;
   }
 }
 

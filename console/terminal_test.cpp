@@ -54,6 +54,17 @@ class TerminalBackendTest : public ::testing::Test {
     ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
   }
 
+  // Waits until `count` typed bytes wait on the terminal side, unread.
+  void WaitQueued(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int queued = 0;
+    while (ioctl(terminal_, FIONREAD, &queued) == 0 && queued < count) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << queued << " bytes queued";
+      poll(nullptr, 0, 5);
+    }
+    ASSERT_EQ(count, queued);
+  }
+
   // What the backend wrote since the last call, read until `marker` has come (or a few
   // seconds have passed, which fails the test that looks for it).
   std::string ReadUntil(const std::string& marker) {
@@ -147,25 +158,61 @@ TEST_F(TerminalBackendTest, ASignalWakesTheWait) {
   EXPECT_EQ(interrupts::Kind::kBreak, interrupts::Pending());
 }
 
-TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
+TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndDropsTheKeysTypedMeanwhile) {
   TerminalBackend backend(terminal_, terminal_, true);
   Screen screen;
   screen.Write("Grid");
   backend.Show(screen, true);
   ReadUntil("Grid");
 
+  Type("a");  // typed before the window shrinks: kept
+  WaitQueued(1);
   SetSize(60, 20);
   std::raise(SIGWINCH);
   screen.Write(" changed");
   backend.Show(screen, true);
   EXPECT_EQ(std::string::npos, ReadUntil("enlarge the window.").find("changed"));
 
-  Type("q");
+  Type("q\x1b[B\r");
+  WaitQueued(5);
   SetSize(100, 30);
   std::raise(SIGWINCH);
-  EXPECT_EQ('q', backend.WaitKey(screen).code);
+  EXPECT_EQ('a', backend.WaitKey(screen).code);
   const std::string repaint = ReadUntil("Grid changed");
   EXPECT_NE(std::string::npos, repaint.find("\x1b[2J")) << "the whole grid comes back";
+  Type("z");
+  EXPECT_EQ('z', backend.WaitKey(screen).code) << "the keys typed at the notice are gone";
+}
+
+TEST_F(TerminalBackendTest, AnEndWhileTooSmallLeavesTheNoticeAndPaintsNothing) {
+  Screen screen;
+  screen.Write("Grid");
+  {
+    TerminalBackend backend(terminal_, terminal_, true);
+    backend.Show(screen, true);
+    ReadUntil("Grid");
+    SetSize(60, 20);
+    std::raise(SIGWINCH);
+    backend.Show(screen, true);
+    ReadUntil("enlarge the window.");
+    screen.Write(" hidden");
+    backend.Restore(screen);
+  }
+  const std::string end = ReadUntil("\x1b[0m\x1b[?7h\x1b[?25h");
+  EXPECT_EQ("\r\n\x1b[0m\x1b[?7h\x1b[?25h", end);
+  ExpectOriginalSettings();
+}
+
+TEST_F(TerminalBackendTest, CtrlLRepaintsTheWholeScreenAndIsStillAKey) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  screen.Write("Menu");
+  backend.Show(screen, true);
+  ReadUntil("Menu");
+  Type("\x0c");
+  EXPECT_EQ(12, backend.WaitKey(screen).code);
+  const std::string repaint = ReadUntil("Menu");
+  EXPECT_NE(std::string::npos, repaint.find("\x1b[2J"));
 }
 
 TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsTheProgram) {

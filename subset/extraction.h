@@ -21,7 +21,8 @@ std::int16_t LastVariable(const Catalogue& catalogue);
 // it: j * 100 / lastCountry rounded to a whole number (a half goes up), at least 2 wide.
 std::string ProgressPercent(int j, int lastCountry);
 
-// Writes the percentage for country j at column 19 of row 3, after "Subsetting data...".
+// Writes the percentage for country j at column 19 of row 3, after "Subsetting data...", and
+// shows it on the terminal at once.
 void ShowProgress(Console& console, int j, int lastCountry);
 
 // Reads the data file from where it stands (its start) through the block of country
