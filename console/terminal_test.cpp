@@ -215,6 +215,36 @@ TEST_F(TerminalBackendTest, CtrlLRepaintsTheWholeScreenAndIsStillAKey) {
   EXPECT_NE(std::string::npos, repaint.find("\x1b[2J"));
 }
 
+TEST_F(TerminalBackendTest, EverySignalThatEndsAProcessBecomesARequestToEnd) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  // SIGALRM too: the safety net's own alarm comes from the kernel, this one from a process.
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGPROF, SIGXCPU, SIGALRM, SIGRTMIN, SIGRTMAX}) {
+    std::raise(signal);
+    EXPECT_EQ(interrupts::Kind::kTerminate, interrupts::Pending()) << signal;
+    EXPECT_EQ(signal, interrupts::PendingSignal());
+    interrupts::Clear();
+  }
+  // Write faults do nothing: the write reports them.
+  std::raise(SIGPIPE);
+  std::raise(SIGXFSZ);
+  EXPECT_EQ(interrupts::Kind::kNone, interrupts::Pending());
+}
+
+TEST_F(TerminalBackendTest, ProgramsStartedMeanwhileGetTheDefaultHandling) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGUSR1, SIGINT}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string command = "kill -" + std::to_string(signal) + " $$; exit 0";
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+  }
+}
+
 TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsTheProgram) {
   TerminalBackend backend(terminal_, terminal_, true);
   Screen screen;
