@@ -421,14 +421,20 @@ def _shell_quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
-def process_alive(pid):
-    """True while the process exists and is not a zombie."""
+def process_state(pid):
+    """The process's state letter (R running, S sleeping, Z zombie, ...); None when gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             stat = f.read()
     except (FileNotFoundError, ProcessLookupError):
-        return False
-    return stat[stat.rindex(")") + 2] not in "ZX"
+        return None
+    return stat[stat.rindex(")") + 2]
+
+
+def process_alive(pid):
+    """True while the process exists and is not a zombie."""
+    state = process_state(pid)
+    return state is not None and state not in "ZX"
 
 
 def wait_gone(pid, timeout):

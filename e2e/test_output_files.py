@@ -15,18 +15,26 @@ from screens import (CONVERT_PROMPT_TITLE, HEADER_QUESTION, INPUT_PROMPT, OUTPUT
                      wait_subset_menu, year_list)
 
 
-def tick_lists(t, data, countries, years, variables):
-    """From the subsetting menu's first item: ticks in the three lists; the highlight ends on
-    "Select Variables"."""
+def subset_into_existing_file(t, data, countries, years, output_name, header):
+    """From the main screen: ticks the countries, the years and every variable, and runs the
+    subsetting into a file that exists (the overwrite question is answered yes)."""
+    enter_subsetting(t)
     current = 1
     for item, select_list, entries in ((1, country_list(data), countries),
                                        (2, year_list(data), years),
-                                       (3, variable_list(data), variables)):
+                                       (3, variable_list(data), range(1, data.variable_count + 1))):
         choose_subset(t, item, current)
         select_list.tick(t, entries)
         t.esc()
         wait_subset_menu(t, item)
         current = item
+    choose_subset(t, 7, current)
+    answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, output_name)
+    t.wait_rows({10: "File exists.", 11: "Overwrite it? (y/n)"},
+                what=f"the overwrite question for {output_name}")
+    t.type("y")
+    t.wait_rows({3: HEADER_QUESTION}, what="the header question")
+    t.type("y" if header else "n")
 
 
 def subset_menu_screen():
@@ -51,15 +59,7 @@ class OutputFilesTest(TerminalTestCase):
     def test_the_terminal_as_the_output_file(self):
         data = fixtures.TINY
         t = self.terminal(files=data.files())
-        enter_subsetting(t)
-        tick_lists(t, data, [1, 2], [1, 2, 3], [1, 2])
-        choose_subset(t, 7, 3)
-        answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, "/dev/tty")
-        t.wait_rows({10: "File exists.", 11: "Overwrite it? (y/n)"},
-                    what="the overwrite question for the terminal")
-        t.type("y")
-        t.wait_rows({3: HEADER_QUESTION}, what="the header question")
-        t.type("y")
+        subset_into_existing_file(t, data, [1, 2], [1, 2, 3], "/dev/tty", header=True)
         # The subset lines went over the screen; the menu's screen clears them away.
         menu = subset_menu_screen()
         highlight = menu_highlight(SUBSET_ITEMS, 13, 7, 7)
@@ -136,15 +136,7 @@ class OutputFilesTest(TerminalTestCase):
         fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)  # the least a pipe holds
 
         countries = list(range(11, 27))
-        enter_subsetting(t)
-        tick_lists(t, data, countries, range(1, 21), [1, 2, 3])
-        choose_subset(t, 7, 3)
-        answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, "out.fifo")
-        t.wait_rows({10: "File exists.", 11: "Overwrite it? (y/n)"},
-                    what="the overwrite question for the FIFO")
-        t.type("y")
-        t.wait_rows({3: HEADER_QUESTION}, what="the header question")
-        t.type("n")
+        subset_into_existing_file(t, data, countries, range(1, 21), "out.fifo", header=False)
 
         expected = "".join(data.data_line(j, i).lstrip() + "\r\n"
                            for j in countries for i in range(1, 21)).encode()

@@ -10,7 +10,7 @@ import termios
 import time
 import unittest
 
-from harness import TerminalTestCase, process_alive, wait_gone
+from harness import TerminalTestCase, process_state, wait_gone
 from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_prompt,
                      choose_main, move_to, wait_options)
 from test_disk_full import RUNTIME_ERROR_101
@@ -200,16 +200,10 @@ def file_size_limit(pid):
 def blocked(pid):
     """True when the process sleeps, and still does a little later: it waits for something."""
     for _ in range(3):
-        if not process_alive(pid) or state(pid) != "S":
+        if process_state(pid) != "S":
             return False
         time.sleep(0.05)
     return True
-
-
-def state(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        stat = f.read()
-    return stat[stat.rindex(")") + 2]
 
 
 if __name__ == "__main__":

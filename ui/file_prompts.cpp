@@ -29,8 +29,8 @@ bool TryAgain(Console& console) {
   return AskYesNo(console);
 }
 
-// Whether two names, as the operating system knows them, lead to one file (the same name another way, or a link to it). Creating
-// the output would empty the file that is being read.
+// Whether two names, as the operating system knows them, lead to one file (the same name
+// another way, or a link to it). Creating the output would empty the file that is being read.
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
