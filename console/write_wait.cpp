@@ -3,6 +3,8 @@
 
 #include <poll.h>
 
+#include <cerrno>
+
 #include "console/interrupts.h"
 #include "console/terminal_signals.h"
 
@@ -31,6 +33,7 @@ WriteWait WaitToWrite(int fd) {
     // returns at once; without the pipe (no terminal) the signal cuts the poll short.
     pollfd fds[2] = {{fd, POLLOUT, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno != EINTR) return WriteWait::kReady;  // the write will say what is wrong
     if (ready > 0 && fds[1].revents != 0) terminal_signals::Drain();
     if (ready > 0 && Writable(fds[0])) return WriteWait::kReady;
   }
