@@ -26,12 +26,14 @@ void Console::CheckInterrupts() {
       return;
     case interrupts::Kind::kBreak:
       interrupts::Clear();
+      interrupts::BeginStop();
       screen_.Write("^C");
       screen_.NewLine();
       backend_.Show(screen_, true);
       throw ProgramEnd{255, 0};
     case interrupts::Kind::kHangUp:
     case interrupts::Kind::kTerminate: {
+      interrupts::BeginStop();
       const int signal = interrupts::PendingSignal();
       throw ProgramEnd{128 + signal, signal};
     }

@@ -9,6 +9,7 @@ namespace {
 // Signal handlers write these, so they are process-wide by necessity.
 std::atomic<int> pendingKind{static_cast<int>(Kind::kNone)};
 std::atomic<int> pendingSignal{0};
+std::atomic<bool> stopping{false};
 Poller* poller = nullptr;
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
@@ -33,7 +34,11 @@ int PendingSignal() { return pendingSignal.load(); }
 void Clear() {
   pendingKind.store(static_cast<int>(Kind::kNone));
   pendingSignal.store(0);
+  stopping.store(false);
 }
+
+void BeginStop() { stopping.store(true); }
+bool Stopping() { return stopping.load(); }
 
 void SetPoller(Poller* p) { poller = p; }
 

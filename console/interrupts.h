@@ -12,7 +12,13 @@ enum class Kind { kNone = 0, kBreak, kHangUp, kTerminate };
 void Request(Kind kind, int signal_number = 0);
 Kind Pending();
 int PendingSignal();
+// Forgets the request, and that the program is stopping.
 void Clear();
+
+// The program acts on a request: it is on its way out, and what it still writes out should
+// not wait long for a reader that has stopped reading.
+void BeginStop();
+bool Stopping();
 
 // Called by long-running file work (at every buffer transfer) so that an interrupt is acted
 // on, and a deferred screen update shown, even when no console operation happens for a while.

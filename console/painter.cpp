@@ -42,6 +42,10 @@ std::string Absolute(int row, int column) {
 }  // namespace
 
 void Painter::Paint(const Screen& screen, std::string& out) {
+  if (screen.clears() != clears_) {
+    clears_ = screen.clears();
+    valid_ = false;
+  }
   if (valid_) {
     PaintChanges(screen, out);
   } else {

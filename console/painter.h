@@ -25,7 +25,9 @@ class Painter {
   explicit Painter(bool utf8) : utf8_(utf8) {}
 
   // Appends what brings the terminal from the last paint to `screen`; nothing when the two
-  // look alike. The first paint, and the first after Invalidate, clears the terminal first.
+  // look alike. The first paint, the first after Invalidate and the first after the screen
+  // was cleared clear the terminal first, so that nothing else written to the terminal (an
+  // output file that is the terminal) outlives a change of screen.
   void Paint(const Screen& screen, std::string& out);
   // Forgets what the terminal shows, so that the next paint repaints it whole (after a
   // resize, or when something else has written to the terminal).
@@ -48,7 +50,8 @@ class Painter {
   int column_ = -1;
   int fg_ = -1;
   int bg_ = -1;
-  long bells_ = 0;  // the screen's bell count at the last paint
+  long bells_ = 0;   // the screen's bell count at the last paint
+  long clears_ = 0;  // the screen's count of clearings at the last paint
 };
 
 #endif  // ZEM56_CONSOLE_PAINTER_H_

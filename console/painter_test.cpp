@@ -202,6 +202,18 @@ TEST(PainterTest, OnlyChangedCells) {
   }
 }
 
+TEST(PainterTest, AClearedScreenIsPaintedWholeEvenWhereItLooksTheSame) {
+  Screen screen;
+  screen.Write("Menu");
+  Painter painter(true);
+  PaintOf(painter, screen);
+  // What else was written to the terminal (an output file that is the terminal) must go.
+  screen.Clear();
+  screen.Write("Menu");
+  EXPECT_EQ("\x1b[0;97;40m\x1b[H\x1b[2JMenu", PaintOf(painter, screen));
+  EXPECT_EQ("", PaintOf(painter, screen));
+}
+
 TEST(PainterTest, Colours) {
   const struct {
     int fg, bg;

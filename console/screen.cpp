@@ -9,6 +9,7 @@ void Screen::Clear() {
   cells_.fill(Cell{' ', fg_, bg_});
   column_ = 0;
   row_ = 0;
+  ++clears_;
   ++generation_;
 }
 

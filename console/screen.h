@@ -56,6 +56,8 @@ class Screen {
 
   // How many times the bell was rung since the screen was made.
   long bells() const { return bells_; }
+  // How many times the whole screen was cleared since it was made.
+  long clears() const { return clears_; }
   // Goes up whenever a cell, the cursor or the bell count changes.
   std::uint64_t generation() const { return generation_; }
 
@@ -70,6 +72,7 @@ class Screen {
   std::uint8_t fg_ = 15;
   std::uint8_t bg_ = 0;
   long bells_ = 0;
+  long clears_ = 0;
   std::uint64_t generation_ = 0;
 };
 

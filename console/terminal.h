@@ -2,11 +2,14 @@
 // ECMA-48 sequences.
 //
 // While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
-// the screen model is painted by difference, Ctrl-C, SIGTERM and SIGHUP become interrupt
-// requests, and a window that is too small gets a notice in place of the grid. Restore (or
-// the destructor) gives the terminal back as it was found, with what the program drew left on
-// it and the cursor where the program's cursor stands. A crash signal restores the terminal
-// with async-signal-safe calls before the process dies. Only one may exist at a time.
+// the screen model is painted by difference (and whole after Ctrl-L), signals become
+// interrupt requests (terminal_signals.h), and a window that is too small gets a notice in
+// place of the grid, and the keys typed meanwhile are dropped. Writes to the terminal never
+// block for good: a terminal that stops reading cannot keep a stop from being acted on.
+// Restore (or the destructor) gives the terminal back as it was found, with what the
+// program drew left on it and the cursor where the program's cursor stands. A crash signal
+// restores the terminal with async-signal-safe calls before the process dies. Only one may
+// exist at a time.
 #ifndef ZEM56_CONSOLE_TERMINAL_H_
 #define ZEM56_CONSOLE_TERMINAL_H_
 
@@ -22,19 +25,6 @@
 #include "console/key_decoder.h"
 #include "console/painter.h"
 #include "console/screen.h"
-
-// The raw-mode settings made from the terminal's own: no line editing, echo or output
-// processing, 8-bit characters, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-\ as plain keys, and Ctrl-C
-// (only it) as the interrupt signal, without discarding what is queued.
-termios MakeRawTermios(const termios& saved);
-
-// True when the locale in force (the first of LC_ALL, LC_CTYPE, LANG that is set and not
-// empty) uses UTF-8. Null stands for an unset variable.
-bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
-
-// The notice shown instead of the grid on a terminal smaller than 80x25, as terminal bytes:
-// it clears the terminal and writes the text wrapped to the given width.
-std::string SmallTerminalNotice(int columns, int rows);
 
 class TerminalBackend : public ConsoleBackend {
  public:
@@ -56,9 +46,10 @@ class TerminalBackend : public ConsoleBackend {
   KeyEvent WaitKey(const Screen& screen) override;
   void Show(const Screen& screen, bool urgent) override;
 
-  // Paints the screen a last time, then gives the terminal back: colours reset, autowrap on,
-  // cursor visible and left at the screen's cursor, the settings as they were found, the
-  // signal handlers as they were. Later calls do nothing; it never throws.
+  // Paints the screen a last time (not into a window too small for it), then gives the
+  // terminal back: colours reset, autowrap on, cursor visible and left at the screen's
+  // cursor, the settings as they were found, the signal handlers as they were. Later calls
+  // do nothing; it never throws.
   void Restore(const Screen& screen);
   // The same without the last paint.
   void Restore();
@@ -72,13 +63,22 @@ class TerminalBackend : public ConsoleBackend {
   void Paint(const Screen& screen);
   // Reads what the terminal has sent and decodes it; throws ProgramEnd when it has gone.
   void ReadInput();
-  // Sleeps until a signal arrives; throws ProgramEnd when the terminal has gone meanwhile.
-  void WaitForSignal();
-  // One write of a whole frame; throws ProgramEnd when the terminal has gone.
+  enum class Keys { kKeep, kDrop };
+  // Queues the keys decoded so far, or drops them.
+  void TakeDecoded(Keys keys);
+  // Reads what the terminal has sent already, without waiting.
+  void TakeWaitingInput(Keys keys);
+  // While the window is too small: sleeps until a signal arrives or a key (which is dropped);
+  // throws ProgramEnd when the terminal has gone meanwhile.
+  void WaitForTheWindow();
+  // One write of a whole frame; throws ProgramEnd when the terminal has gone. A frame that the
+  // terminal stopped taking during a stop or an interrupt is cut short, and the next paint
+  // repaints everything.
   void WriteFrame(std::string_view frame);
 
   int inFd_;
   int outFd_;
+  int ownOutFd_ = -1;  // the terminal opened for output by the backend itself
   bool active_ = false;
   termios saved_{};
   termios raw_{};

@@ -1,5 +1,5 @@
-// Tests of the terminal backend: the raw-mode settings, and the backend itself run on a
-// pseudo-terminal whose other side plays the user and the screen.
+// Tests of the terminal backend, run on a pseudo-terminal whose other side plays the user and
+// the screen.
 #include "console/terminal.h"
 
 #include <fcntl.h>
@@ -20,77 +20,6 @@
 #include "console/run_time_error.h"
 
 namespace {
-
-TEST(MakeRawTermiosTest, TurnsOffLineDisciplineButKeepsCtrlCAsASignal) {
-  termios cooked{};
-  cooked.c_iflag = ICRNL | IXON | IXANY | BRKINT | ISTRIP | INLCR | IGNCR | IUTF8;
-  cooked.c_oflag = OPOST | ONLCR;
-  cooked.c_cflag = CS7 | CREAD | PARENB;
-  cooked.c_lflag = ICANON | ECHO | ECHOE | ECHONL | ISIG | IEXTEN;
-  cooked.c_cc[VINTR] = 0x7f;  // someone's own interrupt key
-  cooked.c_cc[VQUIT] = 0x1c;
-  cooked.c_cc[VSUSP] = 0x1a;
-  cooked.c_cc[VLNEXT] = 0x16;
-  cooked.c_cc[VMIN] = 0;
-  cooked.c_cc[VTIME] = 5;
-
-  const termios raw = MakeRawTermios(cooked);
-  EXPECT_EQ(0u, raw.c_iflag & (ICRNL | IXON | BRKINT | ISTRIP | INLCR | IGNCR));
-  EXPECT_EQ(IXANY | IUTF8, raw.c_iflag) << "other input flags are kept";
-  EXPECT_EQ(0u, raw.c_oflag & OPOST);
-  EXPECT_EQ(static_cast<tcflag_t>(CS8), raw.c_cflag & CSIZE);
-  EXPECT_EQ(CREAD | PARENB, raw.c_cflag & (CREAD | PARENB));
-  EXPECT_EQ(0u, raw.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN));
-  EXPECT_EQ(ISIG | NOFLSH, raw.c_lflag & (ISIG | NOFLSH));
-  EXPECT_EQ(3, raw.c_cc[VINTR]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VQUIT]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VSUSP]);
-  EXPECT_EQ(_POSIX_VDISABLE, raw.c_cc[VLNEXT]);
-  EXPECT_EQ(1, raw.c_cc[VMIN]);
-  EXPECT_EQ(0, raw.c_cc[VTIME]);
-}
-
-TEST(LocaleIsUtf8Test, FirstSetVariableDecides) {
-  const struct {
-    const char *lcAll, *lcCtype, *lang;
-    bool utf8;
-  } cases[] = {
-      {nullptr, nullptr, "en_US.UTF-8", true}, {"", "", "de_DE.utf8", true},
-      {"C.UTF-8", nullptr, nullptr, true},     {nullptr, nullptr, nullptr, false},
-      {"C", nullptr, "en_US.UTF-8", false},    {nullptr, "POSIX", "en_US.UTF-8", false},
-      {nullptr, nullptr, "de_DE@euro", false}, {"", "fr_FR.ISO-8859-1", "C.UTF-8", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.utf8, LocaleIsUtf8(c.lcAll, c.lcCtype, c.lang))
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
-        << (c.lang ? c.lang : "-");
-  }
-}
-
-TEST(SmallTerminalNoticeTest, WrapsToTheWindow) {
-  const std::string notice = SmallTerminalNotice(30, 24);
-  EXPECT_EQ(0u, notice.find("\x1b[0m\x1b[H\x1b[2J"));
-  std::size_t start = std::string("\x1b[0m\x1b[H\x1b[2J").size();
-  std::string text;
-  int lines = 0;
-  while (start <= notice.size()) {
-    std::size_t end = notice.find("\r\n", start);
-    if (end == std::string::npos) end = notice.size();
-    const std::string line = notice.substr(start, end - start);
-    EXPECT_LE(line.size(), 30u) << line;
-    text += (text.empty() ? "" : " ") + line;
-    ++lines;
-    start = end + 2;
-  }
-  EXPECT_EQ(
-      "This window is 30 columns by 24 rows; the program needs at least 80 columns and 25 rows. "
-      "Please enlarge the window.",
-      text);
-  EXPECT_EQ(4, lines);
-
-  // A tiny window shows what fits.
-  EXPECT_EQ("\x1b[0m\x1b[H\x1b[2JThis\r\nwindo", SmallTerminalNotice(5, 2));
-}
 
 // A pseudo-terminal: the backend runs on its terminal side; the test types on the other side
 // and reads what the backend painted.
@@ -123,6 +52,17 @@ class TerminalBackendTest : public ::testing::Test {
 
   void Type(const std::string& bytes) {
     ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
+  }
+
+  // Waits until `count` typed bytes wait on the terminal side, unread.
+  void WaitQueued(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int queued = 0;
+    while (ioctl(terminal_, FIONREAD, &queued) == 0 && queued < count) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << queued << " bytes queued";
+      poll(nullptr, 0, 5);
+    }
+    ASSERT_EQ(count, queued);
   }
 
   // What the backend wrote since the last call, read until `marker` has come (or a few
@@ -218,25 +158,91 @@ TEST_F(TerminalBackendTest, ASignalWakesTheWait) {
   EXPECT_EQ(interrupts::Kind::kBreak, interrupts::Pending());
 }
 
-TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
+TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndDropsTheKeysTypedMeanwhile) {
   TerminalBackend backend(terminal_, terminal_, true);
   Screen screen;
   screen.Write("Grid");
   backend.Show(screen, true);
   ReadUntil("Grid");
 
+  Type("a");  // typed before the window shrinks: kept
+  WaitQueued(1);
   SetSize(60, 20);
   std::raise(SIGWINCH);
   screen.Write(" changed");
   backend.Show(screen, true);
   EXPECT_EQ(std::string::npos, ReadUntil("enlarge the window.").find("changed"));
 
-  Type("q");
+  Type("q\x1b[B\r");
+  WaitQueued(5);
   SetSize(100, 30);
   std::raise(SIGWINCH);
-  EXPECT_EQ('q', backend.WaitKey(screen).code);
+  EXPECT_EQ('a', backend.WaitKey(screen).code);
   const std::string repaint = ReadUntil("Grid changed");
   EXPECT_NE(std::string::npos, repaint.find("\x1b[2J")) << "the whole grid comes back";
+  Type("z");
+  EXPECT_EQ('z', backend.WaitKey(screen).code) << "the keys typed at the notice are gone";
+}
+
+TEST_F(TerminalBackendTest, AnEndWhileTooSmallLeavesTheNoticeAndPaintsNothing) {
+  Screen screen;
+  screen.Write("Grid");
+  {
+    TerminalBackend backend(terminal_, terminal_, true);
+    backend.Show(screen, true);
+    ReadUntil("Grid");
+    SetSize(60, 20);
+    std::raise(SIGWINCH);
+    backend.Show(screen, true);
+    ReadUntil("enlarge the window.");
+    screen.Write(" hidden");
+    backend.Restore(screen);
+  }
+  const std::string end = ReadUntil("\x1b[0m\x1b[?7h\x1b[?25h");
+  EXPECT_EQ("\r\n\x1b[0m\x1b[?7h\x1b[?25h", end);
+  ExpectOriginalSettings();
+}
+
+TEST_F(TerminalBackendTest, CtrlLRepaintsTheWholeScreenAndIsStillAKey) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  screen.Write("Menu");
+  backend.Show(screen, true);
+  ReadUntil("Menu");
+  Type("\x0c");
+  EXPECT_EQ(12, backend.WaitKey(screen).code);
+  const std::string repaint = ReadUntil("Menu");
+  EXPECT_NE(std::string::npos, repaint.find("\x1b[2J"));
+}
+
+TEST_F(TerminalBackendTest, EverySignalThatEndsAProcessBecomesARequestToEnd) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  // SIGALRM too: the safety net's own alarm comes from the kernel, this one from a process.
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGPROF, SIGXCPU, SIGALRM, SIGRTMIN, SIGRTMAX}) {
+    std::raise(signal);
+    EXPECT_EQ(interrupts::Kind::kTerminate, interrupts::Pending()) << signal;
+    EXPECT_EQ(signal, interrupts::PendingSignal());
+    interrupts::Clear();
+  }
+  // Write faults do nothing: the write reports them.
+  std::raise(SIGPIPE);
+  std::raise(SIGXFSZ);
+  EXPECT_EQ(interrupts::Kind::kNone, interrupts::Pending());
+}
+
+TEST_F(TerminalBackendTest, ProgramsStartedMeanwhileGetTheDefaultHandling) {
+  TerminalBackend backend(terminal_, terminal_, true);
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGUSR1, SIGINT}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string command = "kill -" + std::to_string(signal) + " $$; exit 0";
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+  }
 }
 
 TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsTheProgram) {

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/file_names.h"
 #include "console/format.h"
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
 #include "console/sys_io.h"
+#include "console/write_wait.h"
 
 namespace {
 
@@ -88,7 +90,10 @@ TextFile::TextFile() = default;
 
 TextFile::~TextFile() { CloseQuietly(); }
 
-void TextFile::Assign(std::string_view path) { path_ = std::string(path); }
+void TextFile::Assign(std::string_view path) {
+  path_ = std::string(path);
+  systemPath_ = file_names::ToSystem(path);
+}
 
 void TextFile::Fail(int code, std::uint16_t where) {
   throw RunTimeError{code, kSegmentTextFile, where};
@@ -96,18 +101,20 @@ void TextFile::Fail(int code, std::uint16_t where) {
 
 int TextFile::OpenFd(bool writing) {
   if (IsOpen()) {
-    const int code = CloseNoThrow();
+    const int code = CloseNoThrow(false);
     if (code != io::kOk) return code;
   }
   if (path_.empty()) return io::kFileNotFound;
+  const std::string& path = systemPath_;
   // Opened without waiting, so that a named pipe with nobody at its other end cannot hang the
-  // program here; reads and writes wait again as usual.
+  // program here. Reads wait again as usual; writes never block, so that a reader that does
+  // not read cannot keep a request to stop from being acted on (write_wait.h).
   const int flags = (writing ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
-  const int fd = sys_io::Open(path_.c_str(), flags, 0666);
+  const int fd = sys_io::Open(path.c_str(), flags, 0666);
   if (fd < 0) {
     const int error = errno;
     systemError_ = error;
-    if (error == ENOENT && (writing || !ParentExists(path_))) return io::kPathNotFound;
+    if (error == ENOENT && (writing || !ParentExists(path))) return io::kPathNotFound;
     return io::FromErrno(error, writing);
   }
   if (!writing) {
@@ -117,9 +124,9 @@ int TextFile::OpenFd(bool writing) {
       systemError_ = EISDIR;
       return io::kAccessDenied;
     }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   }
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   Adopt(fd, writing);
   return io::kOk;
 }
@@ -135,7 +142,7 @@ void TextFile::Adopt(int fd, bool writing) {
 
 int TextFile::TryOpenStandard(Mode mode) {
   if (IsOpen()) {
-    const int code = CloseNoThrow();
+    const int code = CloseNoThrow(false);
     if (code != io::kOk) return code;
   }
   const bool writing = mode == Mode::kWriting;
@@ -160,30 +167,46 @@ void TextFile::Create() {
   if (const int code = TryCreate()) Fail(code, kAtCreate);
 }
 
-int TextFile::WriteOut() {
+int TextFile::WriteOut(bool actOnInterrupts) {
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
     const ssize_t n = sys_io::Write(fd_, buffer_.get() + done, end_ - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
       continue;
-    } else {
-      systemError_ = n < 0 ? errno : ENOSPC;
-      code = n < 0 ? io::FromErrno(errno, true) : io::kDiskFull;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const WriteWait wait = WaitToWrite(fd_);
+      if (wait == WriteWait::kReady) continue;
+      if (wait == WriteWait::kInterrupted && actOnInterrupts) {
+        DropWritten(done);
+        done = 0;
+        interrupts::Poll();  // ends the program, unless nobody acts on interrupts
+      }
+      // A stop, or an interrupt nobody acts on: the reader gets no more.
+      systemError_ = EINTR;
+      code = io::kDiskFull;
       break;
     }
+    systemError_ = n < 0 ? errno : ENOSPC;
+    code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+    break;
   }
-  // Keep what did not reach the file, so a later attempt neither loses nor repeats a byte.
-  if (done > 0) std::memmove(buffer_.get(), buffer_.get() + done, end_ - done);
-  end_ -= done;
+  DropWritten(done);
   return code;
 }
 
-int TextFile::CloseNoThrow() {
+void TextFile::DropWritten(std::size_t written) {
+  // What did not reach the file stays, so a later attempt neither loses nor repeats a byte.
+  if (written > 0) std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
+  end_ -= written;
+}
+
+int TextFile::CloseNoThrow(bool actOnInterrupts) {
   if (!IsOpen()) return io::kNotOpen;
-  int code = mode_ == Mode::kWriting ? WriteOut() : io::kOk;
+  int code = mode_ == Mode::kWriting ? WriteOut(actOnInterrupts) : io::kOk;
   if (sys_io::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
     systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
@@ -195,12 +218,12 @@ int TextFile::CloseNoThrow() {
 }
 
 void TextFile::CloseQuietly() {
-  if (IsOpen()) CloseNoThrow();
+  if (IsOpen()) CloseNoThrow(false);
 }
 
 void TextFile::Close() {
   if (!IsOpen()) Fail(io::kNotOpen, kAtNotOpen);
-  if (const int code = CloseNoThrow()) Fail(code, kAtClose);
+  if (const int code = CloseNoThrow(true)) Fail(code, kAtClose);
 }
 
 void TextFile::RequireReading() {
@@ -217,8 +240,8 @@ bool TextFile::Fill() {
   if (begin_ < end_) return true;
   if (sawCtrlZ_ || atEnd_) return false;
   // Interrupts are looked at here, where input is taken, and not when output is written out:
-  // the programs here read a whole line before they write anything of it, so a stop always
-  // leaves the output files at a line end.
+  // the programs here read a whole line before they write anything of it, so a stop leaves
+  // the output files at a line end. Only a write that cannot go on looks at them too.
   interrupts::Poll();
   begin_ = end_ = 0;
   ssize_t n;
@@ -333,7 +356,7 @@ std::int16_t TextFile::ReadInt() {
 }
 
 void TextFile::FlushBuffer() {
-  if (const int code = WriteOut()) Fail(code, kAtWrite);
+  if (const int code = WriteOut(true)) Fail(code, kAtWrite);
 }
 
 void TextFile::Append(const char* bytes, std::size_t length) {

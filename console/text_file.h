@@ -48,9 +48,13 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // Names the file for the next opening; the name is remembered for reopening by name.
+  // Names the file for the next opening; the name is remembered for reopening by name. The
+  // name is in the program's characters; the operating system gets it in the locale's
+  // encoding (file_names.h).
   void Assign(std::string_view path);
   const std::string& path() const { return path_; }
+  // The name as the operating system knows it.
+  const std::string& systemPath() const { return systemPath_; }
   Mode mode() const { return mode_; }
   bool IsOpen() const { return mode_ != Mode::kClosed; }
   // The operating system's error number of the open, read, write or close of this file that
@@ -111,8 +115,13 @@ class TextFile {
   // Takes fd as the open file, empty buffer and all.
   void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
-  int WriteOut();
-  int CloseNoThrow();
+  // With actOnInterrupts, an interrupt that comes while the file takes no bytes is acted on
+  // (interrupts::Poll, which ends the program); without, or when nobody acts, the write gives
+  // up and the rest is kept.
+  int WriteOut(bool actOnInterrupts);
+  // Drops the first `written` buffered bytes, which reached the file.
+  void DropWritten(std::size_t written);
+  int CloseNoThrow(bool actOnInterrupts);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
   // Reading: makes at least one character available; false at the end of the file.
@@ -123,6 +132,7 @@ class TextFile {
   [[noreturn]] void Fail(int code, std::uint16_t where);
 
   std::string path_;
+  std::string systemPath_;
   Mode mode_ = Mode::kClosed;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;

@@ -1,12 +1,16 @@
 // The text-file rules: line ends, Ctrl-Z, bounded reads, whole numbers and I/O result codes.
 #include "console/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
+#include "console/interrupts.h"
 #include "console/run_time_error.h"
 #include "console/test_temp_dir.h"
 
@@ -222,6 +226,83 @@ TEST_F(TextFileTest, WrittenTextReachesTheFileWhenTheOwnerGoesAway) {
     file.WriteLn();
   }
   EXPECT_EQ("line\r\n", Get("kept.txt"));
+}
+
+// A FIFO whose reader never reads: a write beyond what the pipe holds cannot go on.
+class BlockedWriteTest : public TextFileTest {
+ protected:
+  void SetUp() override {
+    TextFileTest::SetUp();
+    ASSERT_EQ(0, mkfifo(Path("out.fifo").c_str(), 0600));
+    reader_ = open(Path("out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+  }
+  void TearDown() override {
+    interrupts::SetPoller(nullptr);
+    interrupts::Clear();
+    signal(SIGALRM, SIG_DFL);
+    close(reader_);
+  }
+
+  // Everything the reader can take now.
+  std::string Received() const {
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;) {
+      all.append(buffer, static_cast<std::size_t>(n));
+    }
+    return all;
+  }
+
+  int reader_ = -1;
+};
+
+struct Stopped {};  // thrown by the test's poller where the console would end the program
+
+class StoppingPoller : public interrupts::Poller {
+ public:
+  void Poll() override {
+    if (interrupts::Pending() == interrupts::Kind::kNone) return;
+    interrupts::BeginStop();
+    throw Stopped{};
+  }
+};
+
+TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
+  StoppingPoller poller;
+  interrupts::SetPoller(&poller);
+  // Ctrl-C a fifth of a second into the wait, from a handler without SA_RESTART as the
+  // terminal's is.
+  struct sigaction action {};
+  action.sa_handler = [](int) { interrupts::Request(interrupts::Kind::kBreak); };
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval soon{{0, 0}, {0, 200000}};
+  setitimer(ITIMER_REAL, &soon, nullptr);
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    EXPECT_THROW(
+        for (;;) file.Write(std::string(4096, 'x')), Stopped);
+  }  // the stop does not wait for the reader either
+  const std::string received = Received();
+  EXPECT_GE(received.size(), 4096u);
+  EXPECT_EQ(std::string(received.size(), 'x'), received) << "what reached the reader stays";
+}
+
+TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
+  interrupts::BeginStop();
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    file.Write(std::string(60000, 'y'));
+    file.WriteLn();
+    file.Write(std::string(60000, 'z'));
+  }  // written out on the way out, as far as the pipe takes it
+  const std::string received = Received();
+  EXPECT_EQ(std::string(60000, 'y') + "\r\n", received.substr(0, 60002));
+  EXPECT_LT(received.size(), 120002u);
 }
 
 TEST(RunTimeErrorTest, Message) {

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "console/file_names.h"
 
 namespace {
 
@@ -24,8 +27,9 @@ std::vector<std::string> OtherSpellings(std::string_view name, const std::string
   std::error_code error;
   std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::string entry = it->path().filename().string();
-    if (entry != name && EqualIgnoringCase(entry, name)) found.push_back(std::move(entry));
+    // Compared as the program's characters: a name the code page cannot show is none of them.
+    std::optional<std::string> entry = file_names::FromSystem(it->path().filename().string());
+    if (entry && *entry != name && EqualIgnoringCase(*entry, name)) found.push_back(*entry);
   }
   std::sort(found.begin(), found.end());
   return found;

@@ -186,9 +186,11 @@ class Terminal:
     """The program in a tmux pane of its own. Use as a context manager or call close()."""
 
     def __init__(self, files=None, term="xterm-256color", columns=COLUMNS, rows=ROWS,
-                 start=True):
+                 start=True, locale="C.UTF-8", setup=""):
+        """`setup`: shell commands run right before the program (limits, say)."""
         require_tools()
         self.term = term
+        self.locale, self.setup = locale, setup
         self.scratch = tempfile.mkdtemp(prefix="zem56-e2e-")
         self.data = os.path.join(self.scratch, "data")
         os.mkdir(self.data)
@@ -212,12 +214,13 @@ cd {q(self.data)} || exit 1
 # Ctrl-C reaches the whole foreground group; like an interactive shell, outlive it. A trap
 # with a handler (not an ignore) leaves the program with the default disposition.
 trap : INT
-export TERM={q(self.term)} LC_ALL=C.UTF-8
+export TERM={q(self.term)} LC_ALL={q(self.locale)}
 # In a sanitizer build, reports go to a file of their own, which fails the test.
 export ASAN_OPTIONS="${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}log_path={control}/sanitizer"
 export UBSAN_OPTIONS="${{UBSAN_OPTIONS:+$UBSAN_OPTIONS:}}log_path={control}/sanitizer:print_stacktrace=1"
 unset LANG LC_CTYPE COLUMNS LINES
 stty -g > {q(control)}/stty.before
+{self.setup}
 sh -c 'echo $$ > "$0/pid.new" && mv "$0/pid.new" "$0/pid" && exec "$1"' {q(control)} {q(BINARY)}
 echo $? > {q(control)}/status.new
 stty -g > {q(control)}/stty.after
@@ -403,6 +406,13 @@ exec sleep 100000
     def resize(self, columns, rows):
         self.tmux("resize-window", "-t", "e2e", "-x", str(columns), "-y", str(rows))
 
+    def server_pid(self):
+        """The tmux server's process: stopping it stops the reading of the terminal."""
+        return int(self.tmux("display-message", "-p", "#{pid}").strip())
+
+    def pane_tty(self):
+        return self.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+
     def kill_pane(self):
         self.tmux("kill-pane", "-t", "e2e", check=False)
 
@@ -411,14 +421,20 @@ def _shell_quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
-def process_alive(pid):
-    """True while the process exists and is not a zombie."""
+def process_state(pid):
+    """The process's state letter (R running, S sleeping, Z zombie, ...); None when gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             stat = f.read()
     except (FileNotFoundError, ProcessLookupError):
-        return False
-    return stat[stat.rindex(")") + 2] not in "ZX"
+        return None
+    return stat[stat.rindex(")") + 2]
+
+
+def process_alive(pid):
+    """True while the process exists and is not a zombie."""
+    state = process_state(pid)
+    return state is not None and state not in "ZX"
 
 
 def wait_gone(pid, timeout):

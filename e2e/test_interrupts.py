@@ -77,7 +77,9 @@ class SlowFeed(threading.Thread):
         self.join(5)
 
 
-class InterruptTest(TerminalTestCase):
+class LongConversion:
+    """A conversion from a FIFO that never runs dry, for tests that interrupt it."""
+
     def start_long_conversion(self):
         """Starts a conversion from a FIFO that never runs dry; returns the terminal and the
         number of whole lines the output file held on disk before the test goes on."""
@@ -111,6 +113,9 @@ class InterruptTest(TerminalTestCase):
             self.fail(f"the output is not whole converted lines: at byte {at} it holds "
                       f"{output[max(0, at - 60):at + 60]!r}, expected "
                       f"{expected[max(0, at - 60):at + 60]!r} (file of {len(output)} bytes)")
+
+
+class InterruptTest(LongConversion, TerminalTestCase):
 
     # ---- Ctrl-C ----------------------------------------------------------------------------
 

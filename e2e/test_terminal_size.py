@@ -33,6 +33,24 @@ class TerminalSizeTest(TerminalTestCase):
         t.keys("Down")
         wait_main_menu(t, 2)
 
+    def test_keys_typed_at_the_notice_are_dropped_but_ctrl_c_ends_the_program(self):
+        t = self.terminal(rows=24)
+        wait_notice(t, 80, 24)
+        t.keys("Down", "Down", "Enter")  # would end the program, were they kept
+        t.resize(80, 25)
+        wait_main_menu(t, 1)
+        self.assertIsNone(t.exit_status(), "the program acted on keys typed at the notice")
+        t.keys("Down")
+        wait_main_menu(t, 2)
+
+        t = self.terminal(rows=24)
+        wait_notice(t, 80, 24)
+        t.keys("C-c")
+        self.assertEqual(t.wait_exit(), 255)
+        self.assertTerminalRestored(t)
+        screen = wait_notice(t, 80, 24)  # the hidden screen was not painted into the window
+        self.assertFalse(screen.contains("Exit to DOS"), screen.dump())
+
     def test_shrinking_and_growing_keep_the_screen_in_place(self):
         t = self.terminal()
         wait_main_menu(t, 1)

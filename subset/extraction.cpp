@@ -37,6 +37,9 @@ void ShowProgress(Console& console, int j, int lastCountry) {
   console.ClearToEndOfLine();
   console.Write(ProgressPercent(j, lastCountry));
   console.Write(" Percent Complete...");
+  // On the terminal now, before the country's lines are read: a deferred update could wait
+  // for as long as writing the output blocks.
+  console.Flush();
 }
 
 void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,

@@ -23,7 +23,8 @@ std::int16_t LastVariable(const Catalogue& catalogue);
 // it: j * 100 / lastCountry rounded to a whole number (a half goes up), at least 2 wide.
 std::string ProgressPercent(int j, int lastCountry);
 
-// Writes the percentage for country j at column 19 of row 3, after "Subsetting data...".
+// Writes the percentage for country j at column 19 of row 3, after "Subsetting data...", and
+// shows it on the terminal at once.
 void ShowProgress(Console& console, int j, int lastCountry);
 
 // Told the number j of every 10th country before its lines are read.

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "console/file_names.h"
 #include "ui/prompts.h"
 
 namespace {
@@ -28,8 +29,8 @@ bool TryAgain(Console& console) {
   return AskYesNo(console);
 }
 
-// Whether two names lead to one file (the same name another way, or a link to it). Creating
-// the output would empty the file that is being read.
+// Whether two names, as the operating system knows them, lead to one file (the same name
+// another way, or a link to it). Creating the output would empty the file that is being read.
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -46,7 +47,7 @@ bool Exists(TextFile& file) {
     return true;
   }
   struct stat info {};
-  return ::stat(file.path().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(file.systemPath().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -71,11 +72,12 @@ void AskOutputFile(Console& console, ShortString<30>& outputName, TextFile& outp
                    const ShortString<40>& title) {
   const ShortString<30> input = inputName;
   const ShortString<40> screenTitle = title;
-  const std::string inputPath = inputFile.path().empty() ? input.str() : inputFile.path();
+  const std::string inputPath = inputFile.path().empty() ? file_names::ToSystem(input.view())
+                                                         : inputFile.systemPath();
   for (;;) {
     AskForName(console, screenTitle, "Please enter the output file's name: ", outputName);
     if (outputName.empty()) return;
-    if (outputName == input || SameFile(outputName.str(), inputPath)) {
+    if (outputName == input || SameFile(file_names::ToSystem(outputName.view()), inputPath)) {
       console.GotoXY(1, 10);
       console.Write("The file cannot be the same as the input file.");
       console.WriteLn();
