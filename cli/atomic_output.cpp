@@ -69,7 +69,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   mode_t mode = NewFileMode();
   if (::stat(target.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
-      file_.Assign(target);
+      file_.AssignSystemPath(target);
       file_.Create();
       return {};
     }
@@ -95,7 +95,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
     if (!kept) return IoFailure(name_, ENAMETOOLONG);
     if (!modeSet) return IoFailure(name_, error);
   }
-  file_.Assign(temporary_);
+  file_.AssignSystemPath(temporary_);
   file_.Create();
   return {};
 }

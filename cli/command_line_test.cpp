@@ -306,6 +306,25 @@ TEST_F(CommandLineTest, PipeFromSubsetIntoConvert) {
       piped);
 }
 
+// In a UTF-8 locale a file or folder named on the command line is opened by the bytes given:
+// they are the system's names already, not the screens' code page characters.
+TEST_F(CommandLineTest, NamesBeyondAsciiInAUtf8Locale) {
+  const std::string folder =
+      "donn\xC3\xA9"
+      "es \xC3\xA9";  // "données é" in UTF-8
+  const std::string output = "sortie \xC3\xA9.txt";
+  std::filesystem::create_directory(dir_.File(folder));
+  dir_.Put(folder + "/ZEM56.IDX", data_.Index());
+  dir_.Put(folder + "/zem56.asc", data_.Data());
+  const std::string program = std::string("LC_ALL=C.UTF-8 ") + ZEM56_PROGRAM;
+  const std::string script = "cd '" + dir_.path() + "' && " + program + " convert '" + folder +
+                             "/zem56.asc' -o '" + output + "' && " + program + " list years -d '" +
+                             folder + "' > years.txt";
+  ASSERT_EQ(0, std::system(script.c_str()));
+  EXPECT_EQ(Run({"convert", "in.asc"}).out, dir_.Get(output));
+  EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
+}
+
 // A job stopped by a signal while it writes: the output file stays as it was, the temporary
 // file is gone, and the process ends as the signal ends it.
 class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};

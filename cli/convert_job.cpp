@@ -90,7 +90,7 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
   TextFile input;
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
-                                      : (input.Assign(inputName), input.TryOpenRead());
+                                      : (input.AssignSystemPath(inputName), input.TryOpenRead());
   if (opened != io::kOk) {
     return BadInput(inputName + " cannot be read (" + std::strerror(input.systemError()) +
                     "); name a file in the data line layout, or - for standard input");

@@ -95,6 +95,11 @@ void TextFile::Assign(std::string_view path) {
   systemPath_ = file_names::ToSystem(path);
 }
 
+void TextFile::AssignSystemPath(std::string_view path) {
+  path_ = std::string(path);
+  systemPath_ = path_;
+}
+
 void TextFile::Fail(int code, std::uint16_t where) {
   throw RunTimeError{code, kSegmentTextFile, where};
 }

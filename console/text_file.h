@@ -52,6 +52,9 @@ class TextFile {
   // name is in the program's characters; the operating system gets it in the locale's
   // encoding (file_names.h).
   void Assign(std::string_view path);
+  // Names the file by a name already in the operating system's encoding (a command-line
+  // argument, a folder entry); path() is then that name too.
+  void AssignSystemPath(std::string_view path);
   const std::string& path() const { return path_; }
   // The name as the operating system knows it.
   const std::string& systemPath() const { return systemPath_; }

@@ -20,16 +20,20 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The names in directory that match name ignoring case, other than name itself, in byte
-// order so that the choice among several does not depend on the directory's order.
+// The names, as the operating system knows them, of the entries of directory that match
+// name ignoring case, other than name itself, in byte order so that the choice among several
+// does not depend on the directory's order.
 std::vector<std::string> OtherSpellings(std::string_view name, const std::string& directory) {
   std::vector<std::string> found;
   std::error_code error;
   std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::string entry = it->path().filename().string();
     // Compared as the program's characters: a name the code page cannot show is none of them.
-    std::optional<std::string> entry = file_names::FromSystem(it->path().filename().string());
-    if (entry && *entry != name && EqualIgnoringCase(*entry, name)) found.push_back(*entry);
+    const std::optional<std::string> shown = file_names::FromSystem(entry);
+    if (shown && *shown != name && EqualIgnoringCase(*shown, name)) {
+      found.push_back(std::move(entry));
+    }
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -38,17 +42,18 @@ std::vector<std::string> OtherSpellings(std::string_view name, const std::string
 }  // namespace
 
 int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory) {
-  const auto inDirectory = [&directory](std::string_view entry) {
-    return directory.empty() ? std::string(entry) : directory + "/" + std::string(entry);
+  const auto inDirectory = [&directory](const std::string& entry) {
+    return directory.empty() ? entry : directory + "/" + entry;
   };
-  file.Assign(inDirectory(name));
+  const std::string asWritten = inDirectory(file_names::ToSystem(name));
+  file.AssignSystemPath(asWritten);
   const int result = file.TryOpenRead();
   if (result == io::kOk) return result;
   for (const std::string& other : OtherSpellings(name, directory)) {
-    file.Assign(inDirectory(other));
+    file.AssignSystemPath(inDirectory(other));
     if (file.TryOpenRead() == io::kOk) return io::kOk;
   }
-  file.Assign(inDirectory(name));
+  file.AssignSystemPath(asWritten);
   return result;
 }
 

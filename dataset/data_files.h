@@ -19,9 +19,10 @@ inline constexpr std::string_view kDataFileName = "zem56.asc";
 inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";
 
 // Opens file for reading under name, or else under the first (in byte order) name in the
-// directory (empty: the current one) that equals it ignoring ASCII case and opens. Gives back
-// 0 when one opened, and otherwise the I/O result of the opening under name as written, which
-// the file is then assigned again.
+// directory that equals it ignoring ASCII case and opens. The directory is empty for the
+// current one, or a name in the operating system's encoding. Gives back 0 when one opened,
+// and otherwise the I/O result of the opening under name as written, which the file is then
+// assigned again.
 int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory = "");
 
 // Which of the data set's two files could not be opened, if either.
