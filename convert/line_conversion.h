@@ -6,6 +6,7 @@
 #define ZEM56_CONVERT_LINE_CONVERSION_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console/text_file.h"
@@ -23,16 +24,15 @@ class ConvertedLine {
  public:
   static constexpr std::size_t kCapacity = 7 * kLineWidth + 4 * kSettingWidth;
 
-  // The converter copies every text in one block of kBlock bytes, which may run up to
-  // kBlock - 1 bytes past its end; the storage has that much room behind kCapacity.
-  static constexpr std::size_t kBlock = 32;
-
   std::string_view view() const { return std::string_view(bytes_, size_); }
-  char* storage() { return bytes_; }
-  void set_size(std::size_t size) { size_ = size; }
+  void Clear() { size_ = 0; }
+  void Append(std::string_view text) {
+    std::memcpy(bytes_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
 
  private:
-  char bytes_[kCapacity + kBlock];
+  char bytes_[kCapacity];
   std::size_t size_ = 0;
 };
 
