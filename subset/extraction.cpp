@@ -45,7 +45,6 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
   // country's block and are stepped over.
   const long blockLines = catalogue.linesPerCountry;
   const int yearCount = catalogue.yearCount;
-  const SubsetColumns columns(catalogue, lastVariable);
   char line[kLineWidth];
   for (int j = 1; j <= lastCountry; ++j) {
     if (j % kProgressEvery == 0) ShowProgress(console, j, lastCountry);
@@ -59,7 +58,7 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
         continue;
       }
       const std::size_t length = dataFile.ReadLine(line, sizeof line);
-      WriteSubsetLine(std::string_view(line, length), columns, output);
+      WriteSubsetLine(std::string_view(line, length), catalogue, lastVariable, output);
     }
     dataFile.SkipLines(blockLines - yearCount);
   }
