@@ -6,7 +6,6 @@
 #define ZEM56_CONVERT_LINE_CONVERSION_H_
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "console/text_file.h"
@@ -26,9 +25,9 @@ class ConvertedLine {
 
   std::string_view view() const { return std::string_view(bytes_, size_); }
   void Clear() { size_ = 0; }
+  // The texts are a few characters long: a loop copies them quicker than a call would.
   void Append(std::string_view text) {
-    std::memcpy(bytes_ + size_, text.data(), text.size());
-    size_ += text.size();
+    for (const char c : text) bytes_[size_++] = c;
   }
 
  private:
