@@ -7,8 +7,9 @@
 // and a count of what stood before it, and leaves the line at the character after what it
 // consumed. Nothing beyond the line's last character is ever looked at.
 //
-// Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in place, and LineCursor walks a line by offset without copying it (for the hot loops of
-// the extraction and the conversion).
+// Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in
+// place, and LineCursor walks a line without copying it (for the line cores of the
+// extraction and the conversion).
 #ifndef ZEM56_DATASET_FIELD_SCANNER_H_
 #define ZEM56_DATASET_FIELD_SCANNER_H_
 
