@@ -97,7 +97,8 @@ class TextFile {
   // subset line is written a few bytes at a time.
   void Write(std::string_view text, int width = 0) {
     if (width <= 0 && mode_ == Mode::kWriting && text.size() <= kBufferSize - end_) {
-      std::memcpy(buffer_.get() + end_, text.data(), text.size());
+      // An empty text may have no storage at all, which memcpy must not be given.
+      if (!text.empty()) std::memcpy(buffer_.get() + end_, text.data(), text.size());
       end_ += text.size();
     } else {
       WriteWithChecks(text, width);
