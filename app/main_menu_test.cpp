@@ -4,15 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_backend.h"
+#include "testing/screen_checks.h"
 
 namespace {
-
-int HighlightedRow(const Screen& screen) {
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    if (screen.At(13, row).bg == 7) return row;
-  }
-  return 0;
-}
 
 TEST(MainMenuTest, TitleScreen) {
   ScriptedBackend keys;
@@ -48,7 +42,7 @@ TEST(MainMenuTest, TitleScreen) {
       "   into the desired format for use in a specific application.\n",
       first);
   ASSERT_NE(nullptr, seen);
-  EXPECT_EQ(10, HighlightedRow(*seen));
+  EXPECT_EQ(10, FindHighlight(*seen).row);
   for (int column = 1; column <= 80; ++column) {
     EXPECT_EQ(15, seen->At(column, 2).fg);
     EXPECT_EQ(0, seen->At(column, 2).bg);
@@ -59,7 +53,7 @@ TEST(MainMenuTest, TheHighlightComesBackOnTheItemChosenLast) {
   ScriptedBackend keys;
   std::vector<int> rows;  // the highlighted row at every wait on the main screen
   keys.OnWait([&](const Screen& s) {
-    if (s.RowText(3) == "                             Version 3c") rows.push_back(HighlightedRow(s));
+    if (s.RowText(3) == "                             Version 3c") rows.push_back(FindHighlight(s).row);
   });
   // The conversion, given up at its first prompt; Esc; the subsetting screen, which finds no
   // data set in the test's folder and waits for a key; then Exit.

@@ -7,18 +7,6 @@
 
 #include <system_error>
 
-ScratchData::ScratchData() {
-  if (!folder_.ok()) return;
-  previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(folder_.path());
-}
-
-// Back where the benchmarks started, before the folder goes.
-ScratchData::~ScratchData() {
-  std::error_code ignored;
-  if (folder_.ok()) std::filesystem::current_path(previous_, ignored);
-}
-
 namespace {
 
 void SyncEveryFile() {

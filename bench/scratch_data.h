@@ -5,19 +5,13 @@
 #define ZEM56_BENCH_SCRATCH_DATA_H_
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "console/test_temp_dir.h"
+#include "testing/current_folder.h"
 
 class ScratchData {
  public:
-  ScratchData();
-  ~ScratchData();
-  ScratchData(const ScratchData&) = delete;
-  ScratchData& operator=(const ScratchData&) = delete;
-
   bool ok() const { return folder_.ok(); }
 
   // Runs make in a child process in the folder, then puts every file it wrote on the disk,
@@ -26,8 +20,7 @@ class ScratchData {
   std::string MakeApart(const std::function<std::string()>& make) const;
 
  private:
-  TempDir folder_;
-  std::filesystem::path previous_;
+  CurrentScratchFolder folder_;
 };
 
 // The size of the file at path; 0 when there is none.

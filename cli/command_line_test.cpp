@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "cli/run_program.h"
-#include "console/test_temp_dir.h"
-#include "subset/test_data_set.h"
+#include "testing/scratch_folder.h"
+#include "testing/fixture_data_set.h"
 
 namespace {
 
 // Every file in a folder and its bytes; a folder or a named pipe by its name alone.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+std::map<std::string, std::string> Snapshot(const ScratchFolder& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
@@ -51,7 +51,7 @@ class CommandLineTest : public ::testing::Test {
     return RunProgram(args, dir_.path(), input);
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   FixtureDataSet data_{3, 4, 5, 1990};
 };
 
@@ -335,7 +335,7 @@ TEST_P(SignalTest, LeavesTheOutputAsItWas) {
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   const auto before = Snapshot(dir_);
 
-  TempDir streams;
+  ScratchFolder streams;
   const pid_t child = StartProgram({"convert", "-", "-o", "old.asc"}, dir_.path(), fifo, streams);
   // More lines than the output buffer holds, so that the temporary file has some of them,
   // and then the job is left waiting for the rest of its input. Should the job end early,

@@ -17,7 +17,10 @@
 
 #include "cli/run_in_process.h"
 #include "console/sys_io.h"
-#include "subset/test_data_set.h"
+#include "testing/current_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/fixture_data_set.h"
+#include "testing/open_descriptors.h"
 
 namespace {
 
@@ -26,15 +29,6 @@ using sys_io::fault::Operation;
 
 // About 160 KB: every file takes several buffer loads.
 const FixtureDataSet kData{20, 30, 40, 1950};
-
-// How many file descriptors the process holds, to see that a job leaves none open.
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
 
 const std::string kOldOutput = "an older file of that name\r\n";
 
@@ -153,7 +147,7 @@ class HalfWrittenTest : public ::testing::Test {
     EXPECT_GT(byKind[Operation::kWrite], 1) << "the output takes several buffer loads";
   }
 
-  ScratchDirectory scratch_;
+  CurrentScratchFolder scratch_;
 };
 
 TEST_F(HalfWrittenTest, Subset) {

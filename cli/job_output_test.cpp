@@ -13,7 +13,9 @@
 #include "console/scripted_backend.h"
 #include "convert/convert_file.h"
 #include "faults/robot_user.h"
-#include "subset/test_data_set.h"
+#include "testing/current_folder.h"
+#include "testing/file_bytes.h"
+#include "testing/fixture_data_set.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ class SubsetJobTest : public ::testing::TestWithParam<SubsetCase> {
     data_.Write();
   }
 
-  ScratchDirectory dir_;
+  CurrentScratchFolder dir_;
   FixtureDataSet data_ = kFixture;
 };
 
@@ -180,7 +182,7 @@ class ConvertJobTest : public ::testing::TestWithParam<ConvertCase> {
     keys.Enter();
   }
 
-  ScratchDirectory dir_;
+  CurrentScratchFolder dir_;
 };
 
 TEST_P(ConvertJobTest, WritesWhatTheScreensWrite) {

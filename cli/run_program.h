@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/test_temp_dir.h"
+#include "testing/scratch_folder.h"
 
 struct ProgramRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
@@ -36,7 +36,7 @@ inline int ShellStatus(int waitStatus) {
 // Starts the program (ZEM56_PROGRAM) with args in folder, standard input from inputPath and
 // the two outputs into files of `streams`; gives back its process id.
 inline pid_t StartProgram(const std::vector<std::string>& args, const std::string& folder,
-                          const std::string& inputPath, const TempDir& streams) {
+                          const std::string& inputPath, const ScratchFolder& streams) {
   const std::string out = streams.File("stdout");
   const std::string err = streams.File("stderr");
   const pid_t child = fork();
@@ -60,7 +60,7 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const std::strin
 }
 
 // Waits for a program StartProgram started and collects what it wrote.
-inline ProgramRun FinishProgram(pid_t child, const TempDir& streams) {
+inline ProgramRun FinishProgram(pid_t child, const ScratchFolder& streams) {
   ProgramRun run;
   int waitStatus = 0;
   if (waitpid(child, &waitStatus, 0) == child) run.status = ShellStatus(waitStatus);
@@ -71,7 +71,7 @@ inline ProgramRun FinishProgram(pid_t child, const TempDir& streams) {
 
 inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& folder,
                              const std::string& inputPath = "/dev/null") {
-  TempDir streams;
+  ScratchFolder streams;
   return FinishProgram(StartProgram(args, folder, inputPath, streams), streams);
 }
 

@@ -22,7 +22,8 @@ if(ZEM56_BUILD_BENCH)
   zem56_require_package(benchmark_FOUND libbenchmark-dev "Google Benchmark, for the benchmarks")
 endif()
 
-# Adds a GoogleTest executable linked against the given libraries and registers its tests.
+# Adds a GoogleTest executable linked against the given libraries and the test support
+# library, and registers its tests.
 function(zem56_add_test name)
   if(NOT ZEM56_BUILD_TESTS)
     return()
@@ -40,7 +41,7 @@ function(zem56_add_test name)
     return()
   endif()
   add_executable(${name} ${present})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testing GTest::gtest GTest::gtest_main)
   # Test names are the names the tests are given; a parameter's value is never appended.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
                        PROPERTIES LABELS unit)

@@ -375,7 +375,7 @@ void TextFile::Append(const char* bytes, std::size_t length) {
   }
 }
 
-void TextFile::WriteBlanks(long count) {
+void TextFile::WriteBlanksWithChecks(long count) {
   RequireWriting();
   static constexpr char kBlanks[] = "                                                                ";
   while (count > 0) {
@@ -385,7 +385,7 @@ void TextFile::WriteBlanks(long count) {
   }
 }
 
-void TextFile::Write(std::string_view text, int width) {
+void TextFile::WriteWithChecks(std::string_view text, int width) {
   RequireWriting();
   if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
     WriteBlanks(static_cast<long>(static_cast<std::size_t>(width) - text.size()));

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,10 +108,29 @@ class TextFile {
   // the file before any character gives 0.
   std::int16_t ReadInt();
 
-  void Write(std::string_view text, int width = 0);
+  // Write and WriteBlanks keep their common case, bytes that fit in the buffer, inline: the
+  // subset line is written a few bytes at a time.
+  void Write(std::string_view text, int width = 0) {
+    if (width <= 0 && mode_ == Mode::kWriting && text.size() <= kBufferSize - end_) {
+      // An empty text may have no storage at all, which memcpy must not be given.
+      if (!text.empty()) std::memcpy(buffer_.get() + end_, text.data(), text.size());
+      end_ += text.size();
+    } else {
+      WriteWithChecks(text, width);
+    }
+  }
+  void WriteBlanks(long count) {
+    if (count > 0 && mode_ == Mode::kWriting &&
+        static_cast<unsigned long>(count) <= kBufferSize - end_) {
+      char* const at = buffer_.get() + end_;
+      for (long i = 0; i < count; ++i) at[i] = ' ';
+      end_ += static_cast<std::size_t>(count);
+    } else {
+      WriteBlanksWithChecks(count);
+    }
+  }
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
-  void WriteBlanks(long count);
   void WriteLn();
 
  private:
@@ -127,6 +147,9 @@ class TextFile {
   int CloseNoThrow(bool actOnInterrupts);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
+  // Write and WriteBlanks in every case: a file not open for writing, a full buffer, a width.
+  void WriteWithChecks(std::string_view text, int width);
+  void WriteBlanksWithChecks(long count);
   // Reading: makes at least one character available; false at the end of the file.
   bool Fill();
   void RequireReading();

@@ -12,7 +12,7 @@
 
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
-#include "console/test_temp_dir.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class TextFileTest : public ::testing::Test {
     return 0;
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
 };
 
 std::string ReadLineOf(TextFile& file) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
-#include "convert/screen_expectations.h"
+#include "testing/screen_checks.h"
 
 namespace {
 

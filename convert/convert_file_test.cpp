@@ -1,22 +1,20 @@
 // Whole conversion runs through the scripted console, on files in a scratch folder.
 #include "convert/convert_file.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "console/run_time_error.h"
 #include "console/scripted_backend.h"
 #include "console/text_file.h"
-#include "console/test_temp_dir.h"
+#include "testing/current_folder.h"
+#include "testing/open_descriptors.h"
 
 namespace {
 
@@ -25,34 +23,15 @@ const char kInput[] =
     "    2  \"Chad\"  1991       .   .25\r\n"
     "    3  \"New Zealand\"  1990    7 3\r\n";
 
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* fds = opendir("/proc/self/fd")) {
-    while (readdir(fds) != nullptr) ++count;
-    closedir(fds);
-  }
-  return count;
-}
-
 class ConvertFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
     Put("in.asc", kInput);
   }
-  void TearDown() override { std::filesystem::current_path(previous_); }
 
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  static void Put(const std::string& name, const std::string& bytes) { PutFile(name, bytes); }
+  static std::string Get(const std::string& name) { return GetFile(name); }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
   // Runs ConvertFile with the keys that `script` queues, and checks that every key was used
@@ -76,8 +55,7 @@ class ConvertFileTest : public ::testing::Test {
   std::optional<Console> console;
 
  private:
-  TempDir dir_;
-  std::filesystem::path previous_;
+  CurrentScratchFolder dir_;
 };
 
 ScriptedBackend& Down(ScriptedBackend& keys, int times) {

@@ -14,29 +14,26 @@
 
 // The text of one converted line, without its line end. Its capacity holds the longest
 // line any input line of kLineWidth characters can give, whatever the settings, so a
-// converted line is never cut: a value field of n characters (n >= 1) is followed by a
-// blank unless it is the last, and gives at most max(n, 7) + 7 <= 7 * (n + 1) characters
-// with its separator; the line number and the name come out no longer than they went in;
-// and the separator after each of them and the symbols on both sides of the name add at most
-// 4 * 7 more.
+// converted line is never cut: with S = kSettingWidth, a value field of n characters
+// (n >= 1) is followed by a blank unless it is the last, and gives at most max(n, S) + S <=
+// S * (n + 1) characters with its separator; the line number and the name come out no longer
+// than they went in; and the separator after each of them and the symbols on both sides of
+// the name add at most 4 * S more.
 class ConvertedLine {
  public:
-  static constexpr std::size_t kCapacity = 7 * kLineWidth + 4 * kSettingWidth;
-
-  // The converter copies every text in one block of kBlock bytes, which may run up to
-  // kBlock - 1 bytes past its end; the storage has that much room behind kCapacity.
-  static constexpr std::size_t kBlock = 32;
+  static constexpr std::size_t kCapacity = kSettingWidth * (kLineWidth + 4);
 
   std::string_view view() const { return std::string_view(bytes_, size_); }
-  char* storage() { return bytes_; }
-  void set_size(std::size_t size) { size_ = size; }
+  void Clear() { size_ = 0; }
+  // The texts are a few characters long: a loop copies them quicker than a call would.
+  void Append(std::string_view text) {
+    for (const char c : text) bytes_[size_++] = c;
+  }
 
  private:
-  char bytes_[kCapacity + kBlock];
+  char bytes_[kCapacity];
   std::size_t size_ = 0;
 };
-
-static_assert(kSettingWidth == 7, "the capacity of ConvertedLine counts on 7-character settings");
 
 // Converts one line (only its first kLineWidth characters are looked at): the line number as
 // it is, the name between the quote symbols, then every further field up to the first empty

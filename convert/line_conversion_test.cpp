@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dataset/field_scanner.h"
-#include "console/test_temp_dir.h"
+#include "testing/scratch_folder.h"
 #include "fuzz/reference_lines.h"
 
 namespace {
@@ -222,16 +222,10 @@ class ConvertLinesTest : public ::testing::Test {
     ConvertLines(in, out, options);
     out.Close();
     in.Close();
-    return Read(dir.File("out.txt"));
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream all;
-    all << file.rdbuf();
-    return all.str();
+    return dir.Get("out.txt");
   }
 
-  TempDir dir;
+  ScratchFolder dir;
 };
 
 struct FileCase {

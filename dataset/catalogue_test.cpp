@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/run_time_error.h"
-#include "console/test_temp_dir.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class CatalogueTest : public ::testing::Test {
     return loaded;
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
 };
 
 void ExpectTwoByThree(const Catalogue& c) {

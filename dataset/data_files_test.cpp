@@ -7,18 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "console/test_temp_dir.h"
+#include "testing/current_folder.h"
 
 namespace {
 
 class DataFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
   MissingDataFile Open() { return OpenDataFiles(name_, dataFile_, indexFile_, catalogue_); }
 
@@ -28,8 +23,7 @@ class DataFilesTest : public ::testing::Test {
     return line.str();
   }
 
-  TempDir dir_;
-  std::filesystem::path previous_;
+  CurrentScratchFolder dir_;
   ShortString<30> name_{"before"};
   TextFile dataFile_;
   TextFile indexFile_;
@@ -37,8 +31,8 @@ class DataFilesTest : public ::testing::Test {
 };
 
 TEST_F(DataFilesTest, BothFilesOpen) {
-  dir_.Put("zem56.asc", "data\r\n");
-  dir_.Put("ZEM56.IDX", "index\r\n");
+  PutFile("zem56.asc", "data\r\n");
+  PutFile("ZEM56.IDX", "index\r\n");
   EXPECT_EQ(Open(), MissingDataFile::kNone);
   EXPECT_EQ(name_, "zem56.asc");
   EXPECT_TRUE(catalogue_.dataFileOpen);
@@ -49,7 +43,7 @@ TEST_F(DataFilesTest, BothFilesOpen) {
 }
 
 TEST_F(DataFilesTest, MissingDataFileIsNamedAndTheIndexNeverTried) {
-  dir_.Put("ZEM56.IDX", "index\r\n");
+  PutFile("ZEM56.IDX", "index\r\n");
   EXPECT_EQ(Open(), MissingDataFile::kDataFile);
   EXPECT_EQ(name_, "");
   EXPECT_FALSE(catalogue_.dataFileOpen);
@@ -58,14 +52,14 @@ TEST_F(DataFilesTest, MissingDataFileIsNamedAndTheIndexNeverTried) {
   EXPECT_EQ(indexFile_.path(), "") << "the index file was never named, so never tried";
 
   // The next visit tries again from the start, and finds the file once it is there.
-  dir_.Put("zem56.asc", "data\r\n");
+  PutFile("zem56.asc", "data\r\n");
   EXPECT_EQ(Open(), MissingDataFile::kNone);
   EXPECT_EQ(name_, "zem56.asc");
   EXPECT_TRUE(catalogue_.dataFileOpen);
 }
 
 TEST_F(DataFilesTest, MissingIndexFileIsNamedAndTheDataFileClosedAgain) {
-  dir_.Put("zem56.asc", "data\r\n");
+  PutFile("zem56.asc", "data\r\n");
   EXPECT_EQ(Open(), MissingDataFile::kIndexFile);
   EXPECT_EQ(name_, "");
   EXPECT_FALSE(catalogue_.dataFileOpen);
@@ -74,8 +68,8 @@ TEST_F(DataFilesTest, MissingIndexFileIsNamedAndTheDataFileClosedAgain) {
 }
 
 TEST_F(DataFilesTest, FindsCopiesWithOtherLetterCaseAndRemembersTheirNames) {
-  dir_.Put("ZEM56.ASC", "upper data\r\n");
-  dir_.Put("zem56.idx", "lower index\r\n");
+  PutFile("ZEM56.ASC", "upper data\r\n");
+  PutFile("zem56.idx", "lower index\r\n");
   Open();
   EXPECT_EQ(name_, "zem56.asc") << "the program's name for the data file stays the same";
   EXPECT_TRUE(catalogue_.dataFileOpen);
@@ -90,18 +84,18 @@ TEST_F(DataFilesTest, FindsCopiesWithOtherLetterCaseAndRemembersTheirNames) {
 }
 
 TEST_F(DataFilesTest, TheNameAsWrittenComesFirst) {
-  dir_.Put("Zem56.asc", "mixed\r\n");
-  dir_.Put("zem56.asc", "as written\r\n");
-  dir_.Put("ZEM56.IDX", "index\r\n");
+  PutFile("Zem56.asc", "mixed\r\n");
+  PutFile("zem56.asc", "as written\r\n");
+  PutFile("ZEM56.IDX", "index\r\n");
   Open();
   EXPECT_EQ(dataFile_.path(), "zem56.asc");
   EXPECT_EQ(FirstLineOf(dataFile_), "as written");
 }
 
 TEST_F(DataFilesTest, LookupSkipsWhatCannotBeOpened) {
-  std::filesystem::create_directory(dir_.File("zem56.asc"));
-  std::filesystem::create_directory(dir_.File("ZEM56.asc"));
-  dir_.Put("Zem56.Asc", "the file\r\n");
+  std::filesystem::create_directory("zem56.asc");
+  std::filesystem::create_directory("ZEM56.asc");
+  PutFile("Zem56.Asc", "the file\r\n");
   TextFile file;
   EXPECT_EQ(OpenIgnoringCase(file, "zem56.asc"), 0);
   EXPECT_EQ(file.path(), "Zem56.Asc");
@@ -109,8 +103,8 @@ TEST_F(DataFilesTest, LookupSkipsWhatCannotBeOpened) {
 }
 
 TEST_F(DataFilesTest, LookupFailingGivesTheResultOfTheNameAsWritten) {
-  dir_.Put("zem56.asc.bak", "not it\r\n");
-  dir_.Put("zem56.as", "not it either\r\n");
+  PutFile("zem56.asc.bak", "not it\r\n");
+  PutFile("zem56.as", "not it either\r\n");
   TextFile file;
   EXPECT_EQ(OpenIgnoringCase(file, "zem56.asc"), io::kFileNotFound);
   EXPECT_EQ(file.path(), "zem56.asc");

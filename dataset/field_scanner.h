@@ -7,9 +7,9 @@
 // and a count of what stood before it, and leaves the line at the character after what it
 // consumed. Nothing beyond the line's last character is ever looked at.
 //
-// Two forms share one implementation: NextField / NextQuotedField shorten a ShortString<255>
-// in place, and LineCursor walks a line by offset without copying it (for the hot loops of
-// the extraction and the conversion).
+// Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in
+// place, and LineCursor walks a line without copying it (for the line cores of the
+// extraction and the conversion).
 #ifndef ZEM56_DATASET_FIELD_SCANNER_H_
 #define ZEM56_DATASET_FIELD_SCANNER_H_
 
@@ -37,19 +37,53 @@ class LineCursor {
   // its length. Otherwise the line then starts at the blank or double quote that ended the
   // field, or is empty when the field ran to its end. A double quote as the first character
   // after the blanks gives the empty field, only the blanks being consumed.
-  std::string_view NextField(std::int16_t& count);
+  std::string_view NextField(std::int16_t& count) {
+    const char* const end = rest_.data() + rest_.size();
+    const char* start = rest_.data();
+    while (start != end && *start == kBlank) ++start;
+    count = CountOf(start - rest_.data());
+    if (start == end) return {};  // blanks only: they stay in the line
+    const char* stop = start;
+    while (stop != end && *stop != kBlank && *stop != kQuote) ++stop;
+    rest_ = Span(stop, end);
+    return Cut(start, stop);
+  }
 
   // The text between the next two double quotes; count is the number of characters of any
   // kind before the opening one. A line without a double quote gives the empty field and is
   // left as it was, with count its length. Otherwise the line then starts just after the
   // closing double quote, or is empty when there is none.
-  std::string_view NextQuotedField(std::int16_t& count);
+  std::string_view NextQuotedField(std::int16_t& count) {
+    const char* const end = rest_.data() + rest_.size();
+    const char* open = rest_.data();
+    while (open != end && *open != kQuote) ++open;
+    count = CountOf(open - rest_.data());
+    if (open == end) return {};  // no double quote: the line stays as it was
+    const char* const start = open + 1;
+    const char* close = start;
+    while (close != end && *close != kQuote) ++close;
+    rest_ = close == end ? Span(end, end) : Span(close + 1, end);
+    return Cut(start, close);
+  }
 
   // What is left of the line.
   std::string_view rest() const { return rest_; }
   bool empty() const { return rest_.empty(); }
 
  private:
+  static constexpr char kBlank = ' ';
+  static constexpr char kQuote = '"';
+
+  // A line holds at most kLineWidth characters, so every count fits.
+  static std::int16_t CountOf(std::ptrdiff_t n) { return static_cast<std::int16_t>(n); }
+  static std::string_view Span(const char* begin, const char* end) {
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+  }
+  // The field from begin to end, cut to kFieldWidth characters.
+  static std::string_view Cut(const char* begin, const char* end) {
+    return Span(begin, end).substr(0, kFieldWidth);
+  }
+
   std::string_view rest_;
 };
 

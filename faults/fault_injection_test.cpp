@@ -15,8 +15,11 @@
 
 #include "console/sys_io.h"
 #include "console/text_file.h"
+#include "dataset/field_scanner.h"
 #include "faults/robot_user.h"
-#include "faults/scratch_directory.h"
+#include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
+#include "testing/open_descriptors.h"
 
 namespace {
 
@@ -26,48 +29,13 @@ using sys_io::fault::Operation;
 // A data set large enough that every file is read and written in several buffer loads: 20
 // countries, 40 variables and 60 years, with data lines longer than the 255 characters a
 // read keeps.
-constexpr int kCountries = 20;
-constexpr int kVariables = 40;
-constexpr int kYears = 60;
-constexpr int kFirstYear = 1950;
-
-std::string TwoDigits(int n) {
-  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// The first record starts with the blank that ends the first year.
-std::string CountryCode(int k) { return k == 1 ? " 01" : "C" + TwoDigits(k); }
-
-std::string IndexFile() {
-  std::string text = std::to_string(kCountries) + " " + std::to_string(kVariables) + " " +
-                     std::to_string(kYears) + " " + std::to_string(kFirstYear);
-  for (int k = 1; k <= kCountries; ++k) text += CountryCode(k) + Padded("Land " + TwoDigits(k), 14);
-  for (int k = 1; k <= kVariables; ++k) text += Padded("V" + TwoDigits(k), 6);
-  return text + "\r\n";
-}
-
-std::string DataFile() {
-  std::string text;
-  for (int c = 1; c <= kCountries; ++c) {
-    for (int y = 1; y <= kYears; ++y) {
-      const int number = (c - 1) * kYears + y;
-      text += std::string(static_cast<std::size_t>(number % 3), ' ') + std::to_string(number) +
-              " \"Land " + TwoDigits(c) + "\"  " + std::to_string(kFirstYear + y - 1);
-      for (int v = 1; v <= kVariables; ++v) {
-        const int seed = c * 131 + y * 17 + v * 7;
-        text += std::string(static_cast<std::size_t>(1 + seed % 3), ' ');
-        text += seed % 13 == 0 ? std::string(".")
-                               : std::to_string(seed % 997) + "." + std::to_string(seed % 10);
-      }
-      text += "\r\n";
-    }
-  }
-  return text;
+FixtureDataSet FaultDataSet() {
+  FixtureDataSet data;
+  data.countries = 20;
+  data.variables = 40;
+  data.years = 60;
+  data.firstYear = 1950;
+  return data;
 }
 
 const std::string kOldOutput = "an older file of that name\r\n";
@@ -76,8 +44,10 @@ class FaultInjectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
-    index_ = IndexFile();
-    data_ = DataFile();
+    const FixtureDataSet data = FaultDataSet();
+    ASSERT_GT(data.Line(1, 1).size(), kLineWidth);
+    index_ = data.Index();
+    data_ = data.Data();
   }
 
   // The data set and an older output file, as every run finds them.
@@ -195,7 +165,7 @@ class FaultInjectionTest : public ::testing::Test {
         tally.handled, tally.stopped + tally.handled);
   }
 
-  ScratchDirectory scratch_;
+  CurrentScratchFolder scratch_;
   std::string index_;
   std::string data_;
   std::string expected_;  // the clean run's output
@@ -236,7 +206,7 @@ TEST_F(FaultInjectionTest, EveryFileOperationOfAConversionRunFails) {
   plan.outputName = "converted.txt";
   Tally tally;
   FailEveryCall(plan, tally);
-  EXPECT_EQ(kCountries * kYears, std::count(expected_.begin(), expected_.end(), '\n'));
+  EXPECT_EQ(FaultDataSet().countries * FaultDataSet().years, std::count(expected_.begin(), expected_.end(), '\n'));
   EXPECT_GT(expected_.size(), 3 * TextFile::kBufferSize);
   Report("conversion run", tally);
 }

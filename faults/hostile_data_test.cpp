@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "faults/robot_user.h"
-#include "faults/scratch_directory.h"
+#include "testing/current_folder.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ class HostileDataTest : public ::testing::Test {
     return GetFile("out.txt");
   }
 
-  ScratchDirectory scratch_;
+  CurrentScratchFolder scratch_;
 };
 
 // Only the blank and the double quote mean anything in a line; every other byte, NULs,

@@ -12,7 +12,8 @@
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "faults/robot_user.h"
-#include "faults/scratch_directory.h"
+#include "testing/current_folder.h"
+#include "testing/screen_checks.h"
 #include "subset/subset_line.h"
 
 namespace {
@@ -60,7 +61,7 @@ LoadResult Load(const std::string& bytes) {
 class HostileIndexTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
-  ScratchDirectory scratch_;
+  CurrentScratchFolder scratch_;
 };
 
 TEST_F(HostileIndexTest, CountsAreKeptWithinTheTables) {
@@ -151,13 +152,9 @@ bool Anything(std::string_view) { return true; }
 
 // The message screen after "Perform Subsetting" with empty lists: the rows from 20 on.
 std::string MessageRows(const std::string& screen) {
+  const std::vector<std::string> all = RowsOf(screen);
   std::string rows;
-  std::size_t at = 0;
-  for (int row = 1; at < screen.size(); ++row) {
-    const std::size_t end = screen.find('\n', at);
-    if (row >= 20) rows += screen.substr(at, end - at + 1);
-    at = end + 1;
-  }
+  for (std::size_t row = 20; row <= all.size(); ++row) rows += all[row - 1] + "\n";
   return rows;
 }
 

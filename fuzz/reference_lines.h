@@ -1,9 +1,9 @@
-// Plain models of the two line rewrites, written step by step from the rules with the
-// in-place field scanner, for the harnesses to compare the real ones against.
+// The literal models of the two line rewrites, written step by step from the rules with the
+// in-place field scanner and Spaces, for the harnesses and the agreement tests to compare the
+// real ones against. They are the only models of the two rules.
 #ifndef ZEM56_FUZZ_REFERENCE_LINES_H_
 #define ZEM56_FUZZ_REFERENCE_LINES_H_
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 #include "convert/conversion_options.h"
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
+#include "ui/prompts.h"
 
 // The converted line, without its line end.
 inline std::string ReferenceConvertedLine(std::string_view text, const ConversionOptions& options) {
@@ -37,11 +38,7 @@ inline std::string ReferenceConvertedLine(std::string_view text, const Conversio
 // The subset line, with its line end.
 inline std::string ReferenceSubsetLine(std::string_view text, const Catalogue& catalogue,
                                        std::int16_t lastVariable) {
-  static constexpr std::int16_t kMostBlanks = 80;  // what one run of blanks can hold
-  const auto blanks = [](std::int16_t count) {
-    return std::string(static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostBlanks)),
-                       ' ');
-  };
+  const auto blanks = [](std::int16_t count) { return Spaces(count).str(); };
   DataLine line(text);
   std::int16_t count = 0;
   std::string out(NextField(line, count).view());

@@ -54,7 +54,6 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
   // country's block and are stepped over.
   const long blockLines = catalogue.linesPerCountry;
   const int yearCount = catalogue.yearCount;
-  const SubsetColumns columns(catalogue, lastVariable);
   char line[kLineWidth];
   for (int j = 1; j <= lastCountry; ++j) {
     if (j % kProgressEvery == 0 && progress) progress(j);
@@ -68,7 +67,7 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
         continue;
       }
       const std::size_t length = dataFile.ReadLine(line, sizeof line);
-      WriteSubsetLine(std::string_view(line, length), columns, output);
+      WriteSubsetLine(std::string_view(line, length), catalogue, lastVariable, output);
     }
     dataFile.SkipLines(blockLines - yearCount);
   }

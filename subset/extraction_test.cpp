@@ -14,7 +14,8 @@
 
 #include "console/run_time_error.h"
 #include "console/scripted_backend.h"
-#include "subset/test_data_set.h"
+#include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ class ExtractionTest : public ::testing::Test {
     return false;
   }
 
-  ScratchDirectory dir;
+  CurrentScratchFolder dir;
   ScriptedBackend keys;
   Console console{keys};
   Catalogue catalogue;

@@ -9,7 +9,11 @@
 
 #include "console/scripted_backend.h"
 #include "subset/selection_lists.h"
-#include "subset/test_data_set.h"
+#include "console/text_file.h"
+#include "dataset/catalogue.h"
+#include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -37,26 +41,13 @@ Shown Capture(const Screen& screen) {
       shown.pageRow = row;
     }
   }
-  shown.highlight = 0;
-  for (int item = 1; item <= shown.items; ++item) {
-    if (screen.At(13, kMenuTop + item - 1).bg != 0) shown.highlight = item;
-  }
+  shown.highlight = HighlightedItem(screen, kMenuTop);
   return shown;
 }
 
 // The text of a menu row: the items start at column 13.
 std::string Item(const std::string& text) { return std::string(12, ' ') + text; }
 
-std::vector<std::string> Rows(const std::string& screenText) {
-  std::vector<std::string> rows;
-  std::string::size_type start = 0;
-  while (start < screenText.size()) {
-    const auto end = screenText.find('\n', start);
-    rows.push_back(screenText.substr(start, end - start));
-    start = end + 1;
-  }
-  return rows;
-}
 
 class PagedListTest : public ::testing::Test {
  protected:
@@ -65,7 +56,13 @@ class PagedListTest : public ::testing::Test {
     data.countries = countries;
     data.years = years;
     data.variables = variables;
-    data.Fill(catalogue);
+    // The catalogue as the index loads it.
+    CurrentScratchFolder dir;
+    data.Write();
+    TextFile index;
+    index.Assign("ZEM56.IDX");
+    index.OpenRead();
+    LoadCatalogue(index, catalogue);
     keys.OnWait([this](const Screen& s) { shown.push_back(Capture(s)); });
   }
   // The first screen of every page, in the order they were shown.
@@ -111,21 +108,21 @@ TEST_F(PagedListTest, HundredFiftyCountriesMakeElevenPages) {
     EXPECT_EQ(24, p.pageRow);
     EXPECT_EQ(page == 1 ? 15 : page == 11 ? 11 : 16, p.items) << "page " << page;
   }
-  const std::vector<std::string> first = Rows(pages[0].text);
+  const std::vector<std::string> first = RowsOf(pages[0].text);
   EXPECT_EQ("Press <Enter> to Select/Deselect Country.", first[0]);
   EXPECT_EQ("   Press <Esc> to Return to Menu", first[1]);
   EXPECT_EQ(Item("    01  Country 1"), first[4]);  // the first code begins with a blank
   EXPECT_EQ(Item("   C14  Country 14"), first[17]);
   EXPECT_EQ(Item("Next Page"), first[18]);
 
-  const std::vector<std::string> middle = Rows(pages[4].text);
+  const std::vector<std::string> middle = RowsOf(pages[4].text);
   EXPECT_EQ(Item("Previous Page"), middle[4]);
   EXPECT_EQ(Item("   C57  Country 57"), middle[5]);
   EXPECT_EQ(Item("   C70  Country 70"), middle[18]);
   EXPECT_EQ(Item("Next Page"), middle[19]);
   EXPECT_EQ("   Use cursor control keys for selection, <Enter> to select.", middle[22]);
 
-  const std::vector<std::string> last = Rows(pages[10].text);
+  const std::vector<std::string> last = RowsOf(pages[10].text);
   EXPECT_EQ(Item("Previous Page"), last[4]);
   EXPECT_EQ(Item("   C41  Country 141"), last[5]);
   EXPECT_EQ(Item("   C50  Country 150"), last[14]);
@@ -140,7 +137,7 @@ TEST_F(PagedListTest, ExactMultipleOfThePageSizeHasAFullLastPage) {
   ASSERT_EQ(2u, pages.size());
   EXPECT_EQ(15, pages[0].items);
   EXPECT_EQ(15, pages[1].items);
-  const std::vector<std::string> last = Rows(pages[1].text);
+  const std::vector<std::string> last = RowsOf(pages[1].text);
   EXPECT_EQ(Item("Previous Page"), last[4]);
   EXPECT_EQ(Item("   C28  Country 28"), last[18]);
 }
@@ -157,11 +154,11 @@ TEST_F(PagedListTest, FortyThreeYearsMakeFivePagesOfTen) {
     EXPECT_EQ(expected[page - 1], pages[static_cast<std::size_t>(page - 1)].items);
     EXPECT_EQ(23, pages[static_cast<std::size_t>(page - 1)].pageRow);
   }
-  const std::vector<std::string> first = Rows(pages[0].text);
+  const std::vector<std::string> first = RowsOf(pages[0].text);
   EXPECT_EQ("Press <Enter> to Select/Deselect Year.", first[0]);
   EXPECT_EQ(Item("   1990"), first[4]);
   EXPECT_EQ(Item("Next Page"), first[14]);
-  const std::vector<std::string> last = Rows(pages[4].text);
+  const std::vector<std::string> last = RowsOf(pages[4].text);
   EXPECT_EQ(Item("Previous Page"), last[4]);
   EXPECT_EQ(Item("   2030"), last[5]);
   EXPECT_EQ(Item("   2031"), last[6]);
@@ -182,10 +179,10 @@ TEST_F(PagedListTest, HighlightAfterEnterOnAnEntryNextPageAndPreviousPage) {
   ASSERT_EQ(7u, shown.size());
   EXPECT_EQ(1, shown[0].highlight);
   EXPECT_EQ(2, shown[1].highlight);
-  EXPECT_EQ(Item("X   01  Country 1"), Rows(shown[1].text)[4]);
+  EXPECT_EQ(Item("X   01  Country 1"), RowsOf(shown[1].text)[4]);
   EXPECT_EQ(14, shown[3].highlight);
   EXPECT_EQ(15, shown[4].highlight);
-  EXPECT_EQ(Item("X  C14  Country 14"), Rows(shown[4].text)[17]);
+  EXPECT_EQ(Item("X  C14  Country 14"), RowsOf(shown[4].text)[17]);
   EXPECT_EQ("Page 2", shown[5].pageLine);
   EXPECT_EQ(1, shown[5].highlight);
   EXPECT_EQ("Page 1", shown[6].pageLine);
@@ -206,7 +203,7 @@ TEST_F(PagedListTest, EntriesOnLaterPagesAreCountedFromTheirPage) {
   for (int k = 1; k <= 43; ++k) {
     EXPECT_EQ(k == 11 || k == 30, catalogue.yearSelected[k]) << "year entry " << k;
   }
-  EXPECT_EQ(Item("X  2019"), Rows(shown.back().text)[14]);
+  EXPECT_EQ(Item("X  2019"), RowsOf(shown.back().text)[14]);
 }
 
 TEST_F(PagedListTest, OnePageListKeepsTheHighlightOnItsLastEntry) {
@@ -217,10 +214,10 @@ TEST_F(PagedListTest, OnePageListKeepsTheHighlightOnItsLastEntry) {
   EXPECT_EQ(3, shown[0].items);
   EXPECT_EQ("Page 1", shown[0].pageLine);
   EXPECT_EQ(std::string::npos, shown[0].text.find("Page\n")) << "no page-turning items";
-  EXPECT_EQ("Press <Enter> to Select/Deselect Variable.", Rows(shown[0].text)[0]);
-  EXPECT_EQ(Item("X  V03"), Rows(shown[2].text)[6]);
+  EXPECT_EQ("Press <Enter> to Select/Deselect Variable.", RowsOf(shown[0].text)[0]);
+  EXPECT_EQ(Item("X  V03"), RowsOf(shown[2].text)[6]);
   EXPECT_EQ(3, shown[2].highlight);
-  EXPECT_EQ(Item("   V03"), Rows(shown[3].text)[6]);
+  EXPECT_EQ(Item("   V03"), RowsOf(shown[3].text)[6]);
   EXPECT_EQ(3, shown[3].highlight);
 }
 
@@ -241,7 +238,7 @@ TEST_F(PagedListTest, ResultLooksAtTheWholeList) {
 
   keys.Esc();
   EXPECT_TRUE(SelectCountries(console, catalogue));
-  EXPECT_EQ(Item("X   01  Country 1"), Rows(shown.back().text)[4]) << "the earlier tick";
+  EXPECT_EQ(Item("X   01  Country 1"), RowsOf(shown.back().text)[4]) << "the earlier tick";
 }
 
 TEST_F(PagedListTest, EmptyListShowsAnEmptyPageThatEnterOrEscLeaves) {

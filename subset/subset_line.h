@@ -7,7 +7,6 @@
 #ifndef ZEM56_SUBSET_SUBSET_LINE_H_
 #define ZEM56_SUBSET_SUBSET_LINE_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,24 +23,6 @@ struct StringSink {
   void WriteLn() { text.append("\r\n"); }
 };
 
-// Which value columns a subset line writes: the ticked variables from 1 to lastVariable, and
-// where each stretch of ticked variables that follow each other ends. Worked out once for a
-// run instead of once for every line.
-class SubsetColumns {
- public:
-  SubsetColumns(const Catalogue& catalogue, std::int16_t lastVariable);
-
-  int lastVariable() const { return lastVariable_; }
-  bool ticked(int k) const { return ticked_[static_cast<std::size_t>(k)]; }
-  // For a ticked k: the highest m such that k to m are all ticked.
-  int stretchEnd(int k) const { return stretchEnd_[static_cast<std::size_t>(k)]; }
-
- private:
-  int lastVariable_;
-  std::array<bool, Catalogue::kMaxVariables + 2> ticked_{};
-  std::array<int, Catalogue::kMaxVariables + 2> stretchEnd_{};
-};
-
 // "Line", "Country" and "Year" in double quotes, then the name of every ticked variable from 1
 // to lastVariable in double quotes, all separated by tabs, and the line end.
 template <typename Sink>
@@ -50,17 +31,12 @@ void WriteHeaderLine(const Catalogue& catalogue, std::int16_t lastVariable, Sink
 // The data line cut down to the ticked variables: the line number without its leading
 // blanks; the name in double quotes after as many blanks as characters stood before its
 // opening quote; the year after its own blanks; then, for each ticked variable from 1 to
-// lastVariable, its value after the blanks of the first column since the last written one.
-// Runs of blanks hold at most 80; fields at most 30 characters. Only the first 255
-// characters of line are looked at, and nothing after the value of lastVariable.
-template <typename Sink>
-void WriteSubsetLine(std::string_view line, const SubsetColumns& columns, Sink& out);
-
-// The same, working out the columns for this one line.
+// lastVariable, its value after the blanks of the first column since
+// the last written one. Runs of blanks hold at most kMostSpaces; fields at most kFieldWidth
+// characters. Only the first kLineWidth characters of line are looked at, and nothing after
+// the value of lastVariable.
 template <typename Sink>
 void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int16_t lastVariable,
-                     Sink& out) {
-  WriteSubsetLine(line, SubsetColumns(catalogue, lastVariable), out);
-}
+                     Sink& out);
 
 #endif  // ZEM56_SUBSET_SUBSET_LINE_H_

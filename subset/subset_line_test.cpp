@@ -7,8 +7,7 @@
 #include <random>
 #include <string>
 
-#include "dataset/field_scanner.h"
-#include "ui/prompts.h"
+#include "fuzz/reference_lines.h"
 
 namespace {
 
@@ -116,36 +115,6 @@ TEST(SubsetLineTest, LooksAtTheFirst255CharactersOnly) {
   EXPECT_EQ(line.substr(0, 255) + "\r\n", SubsetLine(line, catalogue, 50));
 }
 
-// The subset line built literally: shorten the line in place field by field and write every
-// run of blanks with Spaces.
-std::string LiteralSubsetLine(const std::string& text, const Catalogue& catalogue,
-                              std::int16_t lastVariable) {
-  DataLine line(text);
-  std::string out;
-  std::int16_t count = 0;
-  out += NextField(line, count).view();
-  const Field name = NextQuotedField(line, count);
-  out += Spaces(count).view();
-  out += "\"" + name.str() + "\"";
-  const Field year = NextField(line, count);
-  out += Spaces(count).view();
-  out += year.view();
-  bool lastColumnWritten = true;
-  std::int16_t pendingBlanks = 0;
-  for (int k = 1; k <= lastVariable; ++k) {
-    const Field field = NextField(line, count);
-    if (lastColumnWritten) pendingBlanks = count;
-    if (catalogue.variables[k].selected) {
-      out += Spaces(pendingBlanks).view();
-      out += field.view();
-      lastColumnWritten = true;
-    } else {
-      lastColumnWritten = false;
-    }
-  }
-  return out + "\r\n";
-}
-
 TEST(SubsetLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
   std::mt19937 random(56);
   const auto pick = [&random](int low, int high) {
@@ -171,7 +140,7 @@ TEST(SubsetLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
     for (int v = 0; v < values; ++v) line += (pick(0, 9) == 0 ? "" : " ") + blanks() + field();
     line += pick(0, 5) == 0 ? blanks() : "";
     const auto lastVariable = static_cast<std::int16_t>(pick(0, variables));
-    ASSERT_EQ(LiteralSubsetLine(line, catalogue, lastVariable),
+    ASSERT_EQ(ReferenceSubsetLine(line, catalogue, lastVariable),
               SubsetLine(line, catalogue, lastVariable))
         << "line [" << line << "] lastVariable " << lastVariable;
   }

@@ -11,7 +11,9 @@
 
 #include "console/scripted_backend.h"
 #include "subset/subset_line.h"
-#include "subset/test_data_set.h"
+#include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -27,11 +29,7 @@ class SubsetMenuTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.ok());
     keys.OnWait([this](const Screen& s) {
-      Shown shown{ScreenText(s), 0};
-      for (int item = 1; item <= 8; ++item) {
-        if (s.At(13, kTopRow + item - 1).bg != 0) shown.highlight = item;
-      }
-      screens.push_back(shown);
+      screens.push_back({ScreenText(s), HighlightedItem(s, kTopRow)});
     });
   }
 
@@ -59,7 +57,7 @@ class SubsetMenuTest : public ::testing::Test {
   // The screen at the wait before the last n-th key.
   const Shown& FromEnd(std::size_t n) const { return screens[screens.size() - n]; }
 
-  ScratchDirectory dir;
+  CurrentScratchFolder dir;
   FixtureDataSet data;
   ScriptedBackend keys;
   Console console{keys};

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dataset/test_data_set_check.h"
-#include "console/test_temp_dir.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(DataSetGeneratorTest, TheSeedDecidesTheValuesAlone) {
 }
 
 TEST(DataSetGeneratorTest, LargestDataSetReadsBackAgainstItsIndex) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(dir.ok());
   ASSERT_EQ(WriteDataSet(dir.path(), LargestShape()), "");
   Catalogue catalogue;
@@ -49,7 +49,7 @@ TEST(DataSetGeneratorTest, LargestDataSetReadsBackAgainstItsIndex) {
 }
 
 TEST(DataSetGeneratorTest, SmallestDataSetReadsBackAgainstItsIndex) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(dir.ok());
   ASSERT_EQ(WriteDataSet(dir.path(), DataSetShape{1, 1, 1, 9999, 3}), "");
   Catalogue catalogue;
@@ -66,7 +66,7 @@ TEST(DataSetGeneratorTest, RefusesShapesTheTablesCannotHold) {
     EXPECT_NE(CheckShape(shape), "") << shape.countries << " " << shape.years << " "
                                      << shape.variables << " " << shape.firstYear;
   }
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(dir.ok());
   EXPECT_NE(WriteDataSet(dir.path(), bad[0]), "");
   EXPECT_NE(WriteDataSet(dir.path() + "/no/such/dir", SampleShape()), "");

@@ -12,21 +12,16 @@
 #include <filesystem>
 
 #include "console/scripted_backend.h"
-#include "console/test_temp_dir.h"
+#include "testing/current_folder.h"
 
 namespace {
 
 class FilePromptsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
   // Files are named relative to the test's folder, which is the current directory.
-  void Put(const std::string& name, const std::string& bytes) { dir_.Put(name, bytes); }
-  std::string Get(const std::string& name) const { return dir_.Get(name); }
+  static void Put(const std::string& name, const std::string& bytes) { PutFile(name, bytes); }
+  static std::string Get(const std::string& name) { return GetFile(name); }
 
   ScriptedBackend keys;
   Console console{keys};
@@ -37,8 +32,7 @@ class FilePromptsTest : public ::testing::Test {
   }
 
  private:
-  TempDir dir_;
-  std::filesystem::path previous_;
+  CurrentScratchFolder dir_;
 };
 
 TEST_F(FilePromptsTest, InputPromptLayoutAndGivingUp) {

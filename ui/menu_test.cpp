@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_backend.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -13,25 +14,6 @@ MenuItems ThreeItems() {
   items[2] = "Change the Format of a ZEM 5.6 ASCII File";
   items[3] = "Exit to DOS";
   return items;
-}
-
-// The highlighted cells (black on light grey) as (row, first column, length); row 0 if none.
-struct Highlight {
-  int row = 0, column = 0, length = 0;
-};
-Highlight FindHighlight(const Screen& screen) {
-  Highlight h;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (cell.bg == 7 && cell.fg == 0) {
-        if (h.row == 0) h = {row, column, 0};
-        EXPECT_EQ(h.row, row) << "the highlight spans one row";
-        ++h.length;
-      }
-    }
-  }
-  return h;
 }
 
 struct MenuRun {

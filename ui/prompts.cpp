@@ -7,8 +7,8 @@ constexpr char kBell = 7;
 
 }  // namespace
 
-ShortString<80> Spaces(std::int16_t count) {
-  ShortString<80> blanks;
+ShortString<kMostSpaces> Spaces(std::int16_t count) {
+  ShortString<kMostSpaces> blanks;
   for (int i = 1; i <= count; ++i) blanks.Append(' ');
   return blanks;
 }

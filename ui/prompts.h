@@ -11,8 +11,11 @@
 #include "console/console.h"
 #include "console/short_string.h"
 
-// As many blanks as count, at most 80; empty for 0 or less.
-ShortString<80> Spaces(std::int16_t count);
+// The most blanks one run of Spaces holds.
+constexpr std::int16_t kMostSpaces = 80;
+
+// As many blanks as count, at most kMostSpaces; empty for 0 or less.
+ShortString<kMostSpaces> Spaces(std::int16_t count);
 
 // Reads an optionally negative run of digits (the first 10 characters of the line), in
 // 16-bit wrap-around arithmetic.

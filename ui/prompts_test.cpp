@@ -13,7 +13,7 @@ TEST(SpacesTest, CountsAndLimits) {
     std::size_t length;
   } kCases[] = {{0, 0}, {-3, 0}, {1, 1}, {80, 80}, {200, 80}, {32767, 80}};
   for (const auto& c : kCases) {
-    const ShortString<80> blanks = Spaces(c.count);
+    const ShortString<kMostSpaces> blanks = Spaces(c.count);
     EXPECT_EQ(std::string(c.length, ' '), blanks.view()) << c.count;
   }
 }
