@@ -244,7 +244,10 @@ exec sleep 100000
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
         pid = self._pid
         if pid is not None and process_alive(pid):
-            os.kill(pid, signal.SIGKILL)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass  # it ended between the look and the kill
         reports = ""
         for name in sorted(os.listdir(self.scratch)):
             if name.startswith("sanitizer"):
