@@ -45,6 +45,11 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("broken"));
     dir_.Put("broken/ZEM56.IDX", "3 x 5 1990");
     dir_.Put("broken/zem56.asc", data_.Data());
+    std::filesystem::create_directory(dir_.File("noindex"));
+    dir_.Put("noindex/zem56.asc", data_.Data());
+    std::filesystem::create_directory(dir_.File("upper"));
+    dir_.Put("upper/ZEM56.ASC", data_.Data());
+    dir_.Put("upper/zem56.idx", data_.Index());
   }
 
   ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
@@ -121,6 +126,8 @@ TEST_F(CommandLineTest, ListsTheCatalogueWithoutThePadding) {
   EXPECT_EQ("01\tCountry 1\nC02\tCountry 2\nC03\tCountry 3\n", countries.out);
   EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", Run({"list", "years"}).out);
   EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", dir_.path()}).out);
+  // In a folder named by -d the names are found in any letter case too.
+  EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", "upper"}).out);
 }
 
 // One piece of bad input: its status, and the first line of standard error.
@@ -202,6 +209,11 @@ const BadCase kBadCases[] = {
      2,
      "zem56 subset: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"NoIndexFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "noindex", "-o", "new.asc"},
+     2,
+     "zem56 subset: noindex/ZEM56.IDX is missing or unreadable (No such file or directory); -d "
+     "names the folder that holds zem56.asc and ZEM56.IDX, now noindex"},
     {"BrokenIndex",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"},
      2,

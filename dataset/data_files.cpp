@@ -49,14 +49,14 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
 }
 
 MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
-                              Catalogue& catalogue) {
+                              Catalogue& catalogue, const std::string& directory) {
   name = kDataFileName;
   catalogue.dataFileOpen = false;
-  if (OpenIgnoringCase(dataFile, kDataFileName) != io::kOk) {
+  if (OpenIgnoringCase(dataFile, kDataFileName, directory) != io::kOk) {
     name.Clear();
     return MissingDataFile::kDataFile;
   }
-  if (OpenIgnoringCase(indexFile, kIndexFileName) != io::kOk) {
+  if (OpenIgnoringCase(indexFile, kIndexFileName, directory) != io::kOk) {
     name.Clear();
     dataFile.Close();
     return MissingDataFile::kIndexFile;
