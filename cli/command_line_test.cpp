@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,12 +24,17 @@
 
 namespace {
 
-// Every file in a folder and its bytes; a folder or a named pipe by its name alone.
+// Every file in a folder and its bytes; a symbolic link by what it holds; a folder or a named
+// pipe by its name alone.
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    files[name] = entry.is_regular_file() ? dir.Get(name) : "(not a file)";
+    if (entry.is_symlink()) {
+      files[name] = "(a link to " + std::filesystem::read_symlink(entry.path()).string() + ")";
+    } else {
+      files[name] = entry.is_regular_file() ? dir.Get(name) : "(not a file)";
+    }
   }
   return files;
 }
@@ -50,6 +56,7 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("upper"));
     dir_.Put("upper/ZEM56.ASC", data_.Data());
     dir_.Put("upper/zem56.idx", data_.Index());
+    symlink("loop.asc", dir_.File("loop.asc").c_str());
   }
 
   ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
@@ -268,6 +275,10 @@ const BadCase kBadCases[] = {
      2,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"LinkLoop",
+     {"convert", "in.asc", "-o", "loop.asc"},
+     1,
+     "zem56 convert: loop.asc: Too many levels of symbolic links"},
     {"DeviceFull",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
      1,
@@ -288,6 +299,41 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// An output named through a symbolic link: the file the link names gets the output, also when
+// it is not there yet, and the link stays as it was.
+struct LinkCase {
+  const char* name;
+  const char* link;    // the name given to -o, a link
+  const char* linkTo;  // what the link holds
+  const char* file;    // the file that must get the output
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+const LinkCase kLinkCases[] = {
+    {"ToAFile", "out.link", "old.asc", "old.asc"},
+    {"ToANewFile", "out.link", "sub/new.asc", "sub/new.asc"},
+    {"FromAFolder", "sub/out.link", "../new.asc", "new.asc"},
+};
+
+class OutputLinkTest : public CommandLineTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(OutputLinkTest, WritesTheFileTheLinkNames) {
+  const LinkCase& c = GetParam();
+  ASSERT_EQ(0, symlink(c.linkTo, dir_.File(c.link).c_str()));
+  const std::vector<std::string> job = {"subset", "-c", "C02", "-y", "1991", "-v", "all"};
+  std::vector<std::string> toLink = job;
+  toLink.insert(toLink.end(), {"-o", c.link});
+  const ProgramRun run = Run(toLink);
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Run(job).out, dir_.Get(c.file));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(c.link))) << "the link stays";
+  EXPECT_EQ(c.linkTo, std::filesystem::read_symlink(dir_.File(c.link)).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputLinkTest, ::testing::ValuesIn(kLinkCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A subset piped into a conversion gives what the two jobs write through files.
