@@ -39,7 +39,15 @@ JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& op
     optopt = 0;
     const int value = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
     if (value == -1) break;
-    if (value == '?') return BadInput("unknown option " + Spelling(argv) + seeHelp);
+    if (value == '?') {
+      // getopt_long names a known long option that was given a value it does not take, and
+      // leaves optopt 0 for an unknown one.
+      const std::string given = argv[optind - 1];
+      if (optopt != 0 && given.compare(0, 2, "--") == 0) {
+        return BadInput(given.substr(0, given.find('=')) + " takes no value" + seeHelp);
+      }
+      return BadInput("unknown option " + Spelling(argv) + seeHelp);
+    }
     if (value == ':') return BadInput(std::string(argv[optind - 1]) + " needs a value" + seeHelp);
     if (value == kHelp) {
       parsed.help = true;
