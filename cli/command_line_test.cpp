@@ -368,6 +368,29 @@ TEST_F(CommandLineTest, PipeFromSubsetIntoConvert) {
       piped);
 }
 
+// A job started with standard input or output closed: a file the job opens takes the lowest
+// free descriptor, and must not be read or written as if it were the closed stream.
+TEST_F(CommandLineTest, ClosedStandardStreams) {
+  const std::string program = std::string(ZEM56_PROGRAM);
+  const auto shell = [this](const std::string& command) {
+    const std::string script = "cd '" + dir_.path() + "' && " + command + " 2>err.txt";
+    const int waitStatus = std::system(script.c_str());
+    std::string err = dir_.Get("err.txt");
+    std::remove(dir_.File("err.txt").c_str());
+    return std::make_pair(ShellStatus(waitStatus), err);
+  };
+  const auto before = Snapshot(dir_);
+  EXPECT_EQ(std::make_pair(2, std::string("zem56 convert: standard input cannot be read (Bad file "
+                                          "descriptor); name a file in the data line layout, or "
+                                          "- for standard input\n")),
+            shell(program + " convert - -o new.asc <&-"));
+  EXPECT_EQ(std::make_pair(1, std::string("zem56 list: standard output: Bad file descriptor\n")),
+            shell(program + " list countries >&-"));
+  EXPECT_EQ(std::make_pair(1, std::string("zem56 subset: standard output: Bad file descriptor\n")),
+            shell(program + " subset -c all -y all -v all >&-"));
+  EXPECT_EQ(before, Snapshot(dir_)) << "the data set and every other file as they were";
+}
+
 // A job stopped by a signal while it writes: the output file stays as it was, the temporary
 // file is gone, and the process ends as the signal ends it.
 class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};

@@ -92,7 +92,7 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
                                       : (input.Assign(inputName), input.TryOpenRead());
   if (opened != io::kOk) {
-    return BadInput(inputName + " cannot be read (" + std::strerror(input.systemError()) +
+    return BadInput(input.path() + " cannot be read (" + std::strerror(input.systemError()) +
                     "); name a file in the data line layout, or - for standard input");
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
