@@ -137,6 +137,37 @@ TEST_F(CommandLineTest, ListsTheCatalogueWithoutThePadding) {
   EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", "upper"}).out);
 }
 
+// A name that holds a comma is one entry of a list, not two, beside a name that is its start.
+TEST_F(CommandLineTest, NamesThatHoldACommaSelectAsNames) {
+  std::string index = data_.Index();
+  index.replace(index.find("Country 1     "), 14, "Korea, Rep.   ");
+  index.replace(index.find("Country 2     "), 14, "Korea         ");
+  std::filesystem::create_directory(dir_.File("comma"));
+  dir_.Put("comma/ZEM56.IDX", index);
+  dir_.Put("comma/zem56.asc", data_.Data());
+  const auto subset = [this](const std::string& countries) {
+    const ProgramRun run =
+        Run({"subset", "-d", "comma", "-c", countries, "-y", "1991", "-v", "all"});
+    return std::make_pair(run.status, run.out);
+  };
+  const std::pair<const char*, const char*> kSameAs[] = {
+      {"Korea, Rep.", "01"},
+      {"korea,  Korea, Rep. ", "01,C02"},
+      {"C03,Korea, Rep.,Korea", "01,C02,C03"},
+      {"Korea", "C02"},
+  };
+  for (const auto& [byName, byCode] : kSameAs) {
+    SCOPED_TRACE(byName);
+    EXPECT_EQ(subset(byCode), subset(byName));
+    EXPECT_EQ(0, subset(byName).first);
+  }
+  EXPECT_EQ("01\tKorea, Rep.", Run({"list", "countries", "-d", "comma"}).firstOutputLine());
+  EXPECT_EQ(
+      "zem56 subset: -c \"Rep.\" is no country's code or name; zem56 list countries shows them",
+      Run({"subset", "-d", "comma", "-c", "Korea,Rep.", "-y", "all", "-v", "all"})
+          .firstErrorLine());
+}
+
 // One piece of bad input: its status, and the first line of standard error.
 struct BadCase {
   const char* name;

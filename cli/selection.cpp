@@ -64,25 +64,48 @@ struct ListKind {
   const char* what;         // "country codes or names": what a list holds
   const char* unknown;      // "no country's code or name": what an unknown item is
   const char* listCommand;  // the command that shows the right ones
+  std::size_t longest;      // the width of the widest field an item is compared with
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
 
-// Ticks the entries 1..count that some item of the list matches, and only those.
+// Items first..last of a list as they stand in the selection, the commas between them kept.
+std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_t first,
+                          std::size_t last) {
+  const char* start = items[first].data();
+  return std::string_view(start, items[last].data() + items[last].size() - start);
+}
+
+// Ticks the entries 1..count that some item of the list matches, and only those. A name that
+// holds a comma ("Korea, Rep.") comes split into several items: the longest run of items that,
+// joined again, matches an entry is taken as one.
 JobEnd TickMatching(const std::string& selection, const ListKind& kind, int count,
                     const std::function<bool(int, std::string_view)>& matches,
                     Catalogue& catalogue) {
   Items list;
   if (JobEnd end = SplitList(selection, kind.option, kind.what, list); !end.done()) return end;
-  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, list.all);
-  for (std::string_view item : list.items) {
-    bool found = false;
+  const auto matchesAny = [&](std::string_view item) {
     for (int k = 1; k <= count; ++k) {
-      if (matches(k, item)) found = wanted[static_cast<std::size_t>(k)] = true;
+      if (matches(k, item)) return true;
     }
-    if (!found) {
-      return BadInput(std::string(kind.option) + " " + Quoted(item) + " is " + kind.unknown + "; " +
-                      kind.listCommand + " shows them");
+    return false;
+  };
+  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, list.all);
+  for (std::size_t first = 0; first < list.items.size();) {
+    std::size_t taken = 0;
+    for (std::size_t last = first; last < list.items.size(); ++last) {
+      const std::string_view run = Rejoined(list.items, first, last);
+      if (run.size() > kind.longest) break;
+      if (matchesAny(run)) taken = last - first + 1;
     }
+    if (taken == 0) {
+      return BadInput(std::string(kind.option) + " " + Quoted(list.items[first]) + " is " +
+                      kind.unknown + "; " + kind.listCommand + " shows them");
+    }
+    const std::string_view item = Rejoined(list.items, first, first + taken - 1);
+    for (int k = 1; k <= count; ++k) {
+      if (matches(k, item)) wanted[static_cast<std::size_t>(k)] = true;
+    }
+    first += taken;
   }
   if (count < 1) return BadInput(std::string("the data set holds no ") + kind.what);
   for (int k = 1; k <= count; ++k) kind.tick(catalogue, k) = wanted[static_cast<std::size_t>(k)];
@@ -118,6 +141,7 @@ bool HasYear(const Catalogue& catalogue, int year) {
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {
       "-c", "country codes or names", "no country's code or name", "zem56 list countries",
+      decltype(CountryEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }};
   return TickMatching(
       selection, kCountries, catalogue.countryCount,
@@ -130,6 +154,7 @@ JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
 JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kVariables = {
       "-v", "variable names", "no variable's name", "zem56 list variables",
+      decltype(VariableEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
   return TickMatching(
       selection, kVariables, catalogue.variableCount,
