@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/letter_case.h"
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -13,17 +15,10 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether a field of the index, without its padding blanks, is the given text, letter case
 // aside.
 bool Names(std::string_view field, std::string_view given) {
-  field = TrimBlanks(field);
-  if (field.size() != given.size()) return false;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (LowerAscii(field[i]) != LowerAscii(given[i])) return false;
-  }
-  return true;
+  return EqualIgnoringCase(TrimBlanks(field), given);
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -140,7 +135,10 @@ bool HasYear(const Catalogue& catalogue, int year) {
 
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {
-      "-c", "country codes or names", "no country's code or name", "zem56 list countries",
+      "-c",
+      "country codes or names",
+      "no country's code or name",
+      "zem56 list countries",
       decltype(CountryEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }};
   return TickMatching(
@@ -153,7 +151,10 @@ JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
 
 JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kVariables = {
-      "-v", "variable names", "no variable's name", "zem56 list variables",
+      "-v",
+      "variable names",
+      "no variable's name",
+      "zem56 list variables",
       decltype(VariableEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
   return TickMatching(

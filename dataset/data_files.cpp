@@ -7,15 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "dataset/letter_case.h"
+
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
 
 // The names in directory that match name ignoring case, other than name itself, in byte
 // order so that the choice among several does not depend on the directory's order.
