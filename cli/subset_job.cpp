@@ -36,7 +36,7 @@ constexpr const char* kHelp =
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "the whole subset is written; after a failure or an interruption FILE is as it\n"
-    "was.\n";
+    "was. FILE cannot be one of the data set's files.\n";
 
 enum : int { kHeader = 256 };
 
