@@ -51,14 +51,20 @@ mode_t NewFileMode() {
 
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
   if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
-  if (target == "-") return {};
   struct stat output {};
-  if (::stat(target.c_str(), &output) != 0) return {};  // a new file
-  if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
+  if (target == "-") {
+    // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would
+    // change it while it is read, and without end when it is the input.
+    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
+  } else {
+    if (::stat(target.c_str(), &output) != 0) return {};  // a new file
+    if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
+  }
+  const std::string named = target == "-" ? "standard output" : "-o " + target;
   for (const JobInput& input : inputs) {
     struct stat read {};
     if (StatOf(input.path, read) && SameFile(output, read)) {
-      return BadInput("-o " + target + " is " + input.what + "; write to another file");
+      return BadInput(named + " is " + input.what + "; write to another file");
     }
   }
   return {};

@@ -26,7 +26,8 @@ struct JobInput {
 };
 
 // Bad input unless target ("-": standard output) can be written: an empty name or a folder
-// cannot, nor the same file (device and inode) as one of inputs.
+// cannot, nor the same file (device and inode) as one of inputs, also when standard output
+// is sent there.
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs);
 
 class AtomicOutput {

@@ -63,6 +63,18 @@ class CommandLineTest : public ::testing::Test {
     return RunProgram(args, dir_.path(), input);
   }
 
+  // The program run by the shell in the folder, "zem56" standing for it at the start of the
+  // command: the status and all of standard error. A job that writes without end is stopped
+  // at about 50 MB.
+  std::pair<int, std::string> Shell(const std::string& command) {
+    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " +
+                               ZEM56_PROGRAM + command.substr(5) + " 2>err.txt";
+    const int waitStatus = std::system(script.c_str());
+    std::string err = dir_.Get("err.txt");
+    std::remove(dir_.File("err.txt").c_str());
+    return {ShellStatus(waitStatus), err};
+  }
+
   TempDir dir_;
   FixtureDataSet data_{3, 4, 5, 1990};
 };
@@ -402,24 +414,42 @@ TEST_F(CommandLineTest, PipeFromSubsetIntoConvert) {
 // A job started with standard input or output closed: a file the job opens takes the lowest
 // free descriptor, and must not be read or written as if it were the closed stream.
 TEST_F(CommandLineTest, ClosedStandardStreams) {
-  const std::string program = std::string(ZEM56_PROGRAM);
-  const auto shell = [this](const std::string& command) {
-    const std::string script = "cd '" + dir_.path() + "' && " + command + " 2>err.txt";
-    const int waitStatus = std::system(script.c_str());
-    std::string err = dir_.Get("err.txt");
-    std::remove(dir_.File("err.txt").c_str());
-    return std::make_pair(ShellStatus(waitStatus), err);
-  };
   const auto before = Snapshot(dir_);
   EXPECT_EQ(std::make_pair(2, std::string("zem56 convert: standard input cannot be read (Bad file "
                                           "descriptor); name a file in the data line layout, or "
                                           "- for standard input\n")),
-            shell(program + " convert - -o new.asc <&-"));
+            Shell("zem56 convert - -o new.asc <&-"));
   EXPECT_EQ(std::make_pair(1, std::string("zem56 list: standard output: Bad file descriptor\n")),
-            shell(program + " list countries >&-"));
+            Shell("zem56 list countries >&-"));
   EXPECT_EQ(std::make_pair(1, std::string("zem56 subset: standard output: Bad file descriptor\n")),
-            shell(program + " subset -c all -y all -v all >&-"));
+            Shell("zem56 subset -c all -y all -v all >&-"));
   EXPECT_EQ(before, Snapshot(dir_)) << "the data set and every other file as they were";
+}
+
+// Standard output sent onto a file the job reads is refused as -o onto it is: appended to its
+// own input, a conversion would never end.
+TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"zem56 convert in.asc >>in.asc",
+       "zem56 convert: standard output is the input; write to another file\n"},
+      {"zem56 convert - <in.asc >>in.asc",
+       "zem56 convert: standard output is the input; write to another file\n"},
+      {"zem56 convert in.asc >>zem56.asc",
+       "zem56 convert: standard output is the data set's data file; write to another file\n"},
+      {"zem56 subset -c all -y all -v all >>zem56.asc",
+       "zem56 subset: standard output is the data set's data file; write to another file\n"},
+      {"zem56 list countries >>ZEM56.IDX",
+       "zem56 list: standard output is the data set's index file; write to another file\n"},
+  };
+  const auto before = Snapshot(dir_);
+  for (const auto& [command, message] : kCases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::make_pair(2, std::string(message)), Shell(command));
+    EXPECT_EQ(before, Snapshot(dir_)) << "no file changed";
+  }
+  // Standard output onto another file is written as ever.
+  EXPECT_EQ(0, Shell("zem56 list years >>years.txt").first);
+  EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
 }
 
 // A job stopped by a signal while it writes: the output file stays as it was, the temporary

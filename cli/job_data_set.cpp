@@ -39,3 +39,8 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
   }
   return {};
 }
+
+std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet) {
+  return {{dataSet.dataFile.path(), "the data set's data file"},
+          {dataSet.indexPath, "the data set's index file"}};
+}

@@ -52,6 +52,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 
   JobDataSet dataSet;
   if (JobEnd end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
+  if (JobEnd end = CheckOutputTarget("-", DataSetFiles(dataSet)); !end.done()) return end;
   const Catalogue& catalogue = dataSet.catalogue;
   std::string out;
   if (which == "countries") {
