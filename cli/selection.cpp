@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Whether a field of the index, without its padding blanks, is the given text, letter case
 // aside.
 bool Names(std::string_view field, std::string_view given) {
@@ -132,6 +126,12 @@ bool HasYear(const Catalogue& catalogue, int year) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {
