@@ -2,6 +2,7 @@
 #include "cli/atomic_output.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,23 @@ bool StatOf(const std::string& path, struct stat& info) {
   return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(path.c_str(), &info) == 0;
 }
 
+// The file path names with its symbolic links followed, also when the last link names a file
+// that is not there yet; a link that cannot be read ends the following.
+std::string FollowLinks(std::string path) {
+  // As many links as the system itself follows in one path.
+  for (int links = 0; links < 40; ++links) {
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
+    std::string next(buffer.data(), static_cast<std::size_t>(length));
+    // A relative link is taken from the folder that holds the link.
+    const std::size_t slash = path.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return path;
+}
+
 // Read and write for everyone, less what the umask takes away.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -33,14 +51,20 @@ mode_t NewFileMode() {
 
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
   if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
-  if (target == "-") return {};
   struct stat output {};
-  if (::stat(target.c_str(), &output) != 0) return {};  // a new file
-  if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
+  if (target == "-") {
+    // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would
+    // change it while it is read, and without end when it is the input.
+    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
+  } else {
+    if (::stat(target.c_str(), &output) != 0) return {};  // a new file
+    if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
+  }
+  const std::string named = target == "-" ? "standard output" : "-o " + target;
   for (const JobInput& input : inputs) {
     struct stat read {};
     if (StatOf(input.path, read) && SameFile(output, read)) {
-      return BadInput("-o " + target + " is " + input.what + "; write to another file");
+      return BadInput(named + " is " + input.what + "; write to another file");
     }
   }
   return {};
@@ -76,12 +100,12 @@ JobEnd AtomicOutput::Open(const std::string& target) {
     // A file the user may not write is not replaced either, as it could not be emptied.
     if (::access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
     mode = existing.st_mode & 07777;
-    // Through a symbolic link the file it names is replaced, and the link stays.
-    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
-      target_ = resolved;
-      ::free(resolved);
-    }
+  } else if (errno != ENOENT) {
+    return IoFailure(name_, errno);  // a loop of links, a file where a folder should be
   }
+  // Through a symbolic link the file it names is written, and the link stays, as when the
+  // screens write through it.
+  target_ = FollowLinks(target);
   {
     const SignalsHeldBack heldBack;
     std::string pattern = target_ + ".zem56-XXXXXX";

@@ -7,7 +7,8 @@
 // /dev/null, a named pipe), are written straight, since renaming over them would replace
 // them. An existing file keeps its permissions, and one the user may not write is not
 // replaced; a new one gets those the umask leaves of read and write for everyone, as a file
-// the screens create.
+// the screens create. Through a symbolic link the file the link names is written, also a new
+// one, and the link stays.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 
@@ -25,7 +26,8 @@ struct JobInput {
 };
 
 // Bad input unless target ("-": standard output) can be written: an empty name or a folder
-// cannot, nor the same file (device and inode) as one of inputs.
+// cannot, nor the same file (device and inode) as one of inputs, also when standard output
+// is sent there.
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs);
 
 class AtomicOutput {

@@ -1,6 +1,10 @@
 // The program's arguments: --help, --version, and the jobs.
 #include "cli/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -32,8 +36,9 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done; 1 standard input or output is not a terminal, or a job's\n"
     "reading or writing failed; 2 a wrong argument, or bad input to a job; 129 the\n"
-    "terminal closed; 143 terminated; 255 stopped with Ctrl-C (a job: 130); any\n"
-    "other: the code of the run-time error that stopped the program.\n";
+    "terminal closed; 143 terminated; 255 stopped with Ctrl-C (a job: 130, and 141\n"
+    "when the reader of its output went away); any other: the code of the run-time\n"
+    "error that stopped the program.\n";
 
 constexpr const char* kVersion = "zem56 " ZEM56_VERSION "\n";
 
@@ -41,9 +46,25 @@ int Print(std::FILE* stream, const char* text, int status) {
   return std::fputs(text, stream) < 0 || std::fflush(stream) != 0 ? 1 : status;
 }
 
+// Standard output or standard error that the program was started without is held by
+// /dev/null opened for reading: no file a job opens can then take its number and be written
+// in its place, and writing the stream still fails as it did. Standard input needs no
+// holding, as the one job that reads it opens it before any file.
+void HoldClosedOutputStreams() {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  HoldClosedOutputStreams();
   const std::string_view first = argv[1];
   if (first == "list") return RunListJob(argc - 1, argv + 1);
   if (first == "subset") return RunSubsetJob(argc - 1, argv + 1);

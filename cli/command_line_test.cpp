@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,12 +24,17 @@
 
 namespace {
 
-// Every file in a folder and its bytes; a folder or a named pipe by its name alone.
+// Every file in a folder and its bytes; a symbolic link by what it holds; a folder or a named
+// pipe by its name alone.
 std::map<std::string, std::string> Snapshot(const ScratchFolder& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    files[name] = entry.is_regular_file() ? dir.Get(name) : "(not a file)";
+    if (entry.is_symlink()) {
+      files[name] = "(a link to " + std::filesystem::read_symlink(entry.path()).string() + ")";
+    } else {
+      files[name] = entry.is_regular_file() ? dir.Get(name) : "(not a file)";
+    }
   }
   return files;
 }
@@ -45,10 +51,28 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("broken"));
     dir_.Put("broken/ZEM56.IDX", "3 x 5 1990");
     dir_.Put("broken/zem56.asc", data_.Data());
+    std::filesystem::create_directory(dir_.File("noindex"));
+    dir_.Put("noindex/zem56.asc", data_.Data());
+    std::filesystem::create_directory(dir_.File("upper"));
+    dir_.Put("upper/ZEM56.ASC", data_.Data());
+    dir_.Put("upper/zem56.idx", data_.Index());
+    symlink("loop.asc", dir_.File("loop.asc").c_str());
   }
 
   ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
     return RunProgram(args, dir_.path(), input);
+  }
+
+  // The program run by the shell in the folder, "zem56" standing for it at the start of the
+  // command: the status and all of standard error. A job that writes without end is stopped
+  // at about 50 MB.
+  std::pair<int, std::string> Shell(const std::string& command) {
+    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " +
+                               ZEM56_PROGRAM + command.substr(5) + " 2>err.txt";
+    const int waitStatus = std::system(script.c_str());
+    std::string err = dir_.Get("err.txt");
+    std::remove(dir_.File("err.txt").c_str());
+    return {ShellStatus(waitStatus), err};
   }
 
   ScratchFolder dir_;
@@ -121,6 +145,39 @@ TEST_F(CommandLineTest, ListsTheCatalogueWithoutThePadding) {
   EXPECT_EQ("01\tCountry 1\nC02\tCountry 2\nC03\tCountry 3\n", countries.out);
   EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", Run({"list", "years"}).out);
   EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", dir_.path()}).out);
+  // In a folder named by -d the names are found in any letter case too.
+  EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", "upper"}).out);
+}
+
+// A name that holds a comma is one entry of a list, not two, beside a name that is its start.
+TEST_F(CommandLineTest, NamesThatHoldACommaSelectAsNames) {
+  std::string index = data_.Index();
+  index.replace(index.find("Country 1     "), 14, "Korea, Rep.   ");
+  index.replace(index.find("Country 2     "), 14, "Korea         ");
+  std::filesystem::create_directory(dir_.File("comma"));
+  dir_.Put("comma/ZEM56.IDX", index);
+  dir_.Put("comma/zem56.asc", data_.Data());
+  const auto subset = [this](const std::string& countries) {
+    const ProgramRun run =
+        Run({"subset", "-d", "comma", "-c", countries, "-y", "1991", "-v", "all"});
+    return std::make_pair(run.status, run.out);
+  };
+  const std::pair<const char*, const char*> kSameAs[] = {
+      {"Korea, Rep.", "01"},
+      {"korea,  Korea, Rep. ", "01,C02"},
+      {"C03,Korea, Rep.,Korea", "01,C02,C03"},
+      {"Korea", "C02"},
+  };
+  for (const auto& [byName, byCode] : kSameAs) {
+    SCOPED_TRACE(byName);
+    EXPECT_EQ(subset(byCode), subset(byName));
+    EXPECT_EQ(0, subset(byName).first);
+  }
+  EXPECT_EQ("01\tKorea, Rep.", Run({"list", "countries", "-d", "comma"}).firstOutputLine());
+  EXPECT_EQ(
+      "zem56 subset: -c \"Rep.\" is no country's code or name; zem56 list countries shows them",
+      Run({"subset", "-d", "comma", "-c", "Korea,Rep.", "-y", "all", "-v", "all"})
+          .firstErrorLine());
 }
 
 // One piece of bad input: its status, and the first line of standard error.
@@ -177,6 +234,14 @@ const BadCase kBadCases[] = {
      {"subset", "--countrys", "all", "-o", "new.asc"},
      2,
      "zem56 subset: unknown option --countrys; zem56 subset --help lists the options"},
+    {"ValueForAFlag",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--header=no", "-o", "new.asc"},
+     2,
+     "zem56 subset: --header takes no value; zem56 subset --help lists the options"},
+    {"AmbiguousOption",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--he", "-o", "new.asc"},
+     2,
+     "zem56 subset: --he could be --header or --help; write more of it"},
     {"NoValue",
      {"subset", "-o", "new.asc", "-c"},
      2,
@@ -202,6 +267,11 @@ const BadCase kBadCases[] = {
      2,
      "zem56 subset: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"NoIndexFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "noindex", "-o", "new.asc"},
+     2,
+     "zem56 subset: noindex/ZEM56.IDX is missing or unreadable (No such file or directory); -d "
+     "names the folder that holds zem56.asc and ZEM56.IDX, now noindex"},
     {"BrokenIndex",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"},
      2,
@@ -256,6 +326,10 @@ const BadCase kBadCases[] = {
      2,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"LinkLoop",
+     {"convert", "in.asc", "-o", "loop.asc"},
+     1,
+     "zem56 convert: loop.asc: Too many levels of symbolic links"},
     {"DeviceFull",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
      1,
@@ -276,6 +350,41 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// An output named through a symbolic link: the file the link names gets the output, also when
+// it is not there yet, and the link stays as it was.
+struct LinkCase {
+  const char* name;
+  const char* link;    // the name given to -o, a link
+  const char* linkTo;  // what the link holds
+  const char* file;    // the file that must get the output
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+const LinkCase kLinkCases[] = {
+    {"ToAFile", "out.link", "old.asc", "old.asc"},
+    {"ToANewFile", "out.link", "sub/new.asc", "sub/new.asc"},
+    {"FromAFolder", "sub/out.link", "../new.asc", "new.asc"},
+};
+
+class OutputLinkTest : public CommandLineTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(OutputLinkTest, WritesTheFileTheLinkNames) {
+  const LinkCase& c = GetParam();
+  ASSERT_EQ(0, symlink(c.linkTo, dir_.File(c.link).c_str()));
+  const std::vector<std::string> job = {"subset", "-c", "C02", "-y", "1991", "-v", "all"};
+  std::vector<std::string> toLink = job;
+  toLink.insert(toLink.end(), {"-o", c.link});
+  const ProgramRun run = Run(toLink);
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(Run(job).out, dir_.Get(c.file));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(c.link))) << "the link stays";
+  EXPECT_EQ(c.linkTo, std::filesystem::read_symlink(dir_.File(c.link)).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputLinkTest, ::testing::ValuesIn(kLinkCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A subset piped into a conversion gives what the two jobs write through files.
@@ -322,6 +431,47 @@ TEST_F(CommandLineTest, NamesBeyondAsciiInAUtf8Locale) {
                              folder + "' > years.txt";
   ASSERT_EQ(0, std::system(script.c_str()));
   EXPECT_EQ(Run({"convert", "in.asc"}).out, dir_.Get(output));
+  EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
+}
+
+// A job started with standard input or output closed: a file the job opens takes the lowest
+// free descriptor, and must not be read or written as if it were the closed stream.
+TEST_F(CommandLineTest, ClosedStandardStreams) {
+  const auto before = Snapshot(dir_);
+  EXPECT_EQ(std::make_pair(2, std::string("zem56 convert: standard input cannot be read (Bad file "
+                                          "descriptor); name a file in the data line layout, or "
+                                          "- for standard input\n")),
+            Shell("zem56 convert - -o new.asc <&-"));
+  EXPECT_EQ(std::make_pair(1, std::string("zem56 list: standard output: Bad file descriptor\n")),
+            Shell("zem56 list countries >&-"));
+  EXPECT_EQ(std::make_pair(1, std::string("zem56 subset: standard output: Bad file descriptor\n")),
+            Shell("zem56 subset -c all -y all -v all >&-"));
+  EXPECT_EQ(before, Snapshot(dir_)) << "the data set and every other file as they were";
+}
+
+// Standard output sent onto a file the job reads is refused as -o onto it is: appended to its
+// own input, a conversion would never end.
+TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"zem56 convert in.asc >>in.asc",
+       "zem56 convert: standard output is the input; write to another file\n"},
+      {"zem56 convert - <in.asc >>in.asc",
+       "zem56 convert: standard output is the input; write to another file\n"},
+      {"zem56 convert in.asc >>zem56.asc",
+       "zem56 convert: standard output is the data set's data file; write to another file\n"},
+      {"zem56 subset -c all -y all -v all >>zem56.asc",
+       "zem56 subset: standard output is the data set's data file; write to another file\n"},
+      {"zem56 list countries >>ZEM56.IDX",
+       "zem56 list: standard output is the data set's index file; write to another file\n"},
+  };
+  const auto before = Snapshot(dir_);
+  for (const auto& [command, message] : kCases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::make_pair(2, std::string(message)), Shell(command));
+    EXPECT_EQ(before, Snapshot(dir_)) << "no file changed";
+  }
+  // Standard output onto another file is written as ever.
+  EXPECT_EQ(0, Shell("zem56 list years >>years.txt").first);
   EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
 }
 

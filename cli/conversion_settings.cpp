@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "dataset/letter_case.h"
+
 namespace {
 
 const char* OptionOf(SettingIndex which) {
@@ -23,18 +25,18 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
   const std::string quoted = "\"" + std::string(text) + "\"";
   Setting& label = options.labels[which];
   Setting& value = options.values[which];
-  if (which == kSeparator && (text == "tab" || text == "tabs")) {
+  if (which == kSeparator && (EqualIgnoringCase(text, "tab") || EqualIgnoringCase(text, "tabs"))) {
     label = "Tabs";
     value = "\t";
     return {};
   }
-  if (which == kSeparator && text == "spaces") {
+  if (which == kSeparator && EqualIgnoringCase(text, "spaces")) {
     label = "Spaces";
     value = "  ";
     return {};
   }
   constexpr std::string_view kSpacesCount = "spaces=";
-  if (which == kSeparator && text.substr(0, kSpacesCount.size()) == kSpacesCount) {
+  if (which == kSeparator && EqualIgnoringCase(text.substr(0, kSpacesCount.size()), kSpacesCount)) {
     const std::string_view count = text.substr(kSpacesCount.size());
     if (count.size() != 1 || count[0] < '1' || count[0] > '7') {
       return BadInput(option + " " + quoted +
@@ -44,7 +46,8 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
     value = std::string(static_cast<std::size_t>(count[0] - '0'), ' ');
     return {};
   }
-  if (which == kNameQuotes && (text == "none" || text == "nothing")) {
+  if (which == kNameQuotes &&
+      (EqualIgnoringCase(text, "none") || EqualIgnoringCase(text, "nothing"))) {
     label = "Nothing";
     value = "";
     return {};

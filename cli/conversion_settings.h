@@ -2,9 +2,10 @@
 // ready-made choice of its dialog by name or any other text taken as typed, as the dialogs'
 // "Other" takes it.
 //
-// The names: --separator tab (or tabs), spaces (two blanks, the default) or spaces=N (N
-// blanks, 1 to 7); --quotes none (or nothing). Every other choice of the dialogs is its own
-// text: --separator ",", --quotes "'", --missing ".", --missing NA, --missing '""'.
+// The names, in any letter case, so that the dialogs' own "Tabs", "Spaces" and "Nothing" do
+// too: --separator tab (or tabs), spaces (two blanks, the default) or spaces=N (N blanks, 1 to
+// 7); --quotes none (or nothing). Every other choice of the dialogs is its own text:
+// --separator ",", --quotes "'", --missing ".", --missing NA, --missing '""'.
 #ifndef ZEM56_CLI_CONVERSION_SETTINGS_H_
 #define ZEM56_CLI_CONVERSION_SETTINGS_H_
 

@@ -26,7 +26,8 @@ constexpr const char* kHelp =
     "between the quote symbols, and every missing value (a lone .) written as the\n"
     "marker. INPUT - reads standard input.\n"
     "\n"
-    "      --missing TEXT    the missing-value marker (default \"   .\" with quotes)\n"
+    "      --missing TEXT    the missing-value marker (default \"   .\", the quotes\n"
+    "                        included)\n"
     "      --quotes TEXT     the symbols round the country name (default \"), or\n"
     "                        none\n"
     "      --separator TEXT  the column separator (default two blanks): tab,\n"
@@ -92,7 +93,7 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
                                       : (input.AssignSystemPath(inputName), input.TryOpenRead());
   if (opened != io::kOk) {
-    return BadInput(inputName + " cannot be read (" + std::strerror(input.systemError()) +
+    return BadInput(input.path() + " cannot be read (" + std::strerror(input.systemError()) +
                     "); name a file in the data line layout, or - for standard input");
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;

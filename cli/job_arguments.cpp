@@ -12,6 +12,27 @@ std::string Spelling(char** argv) {
   return argv[optind - 1];
 }
 
+// What getopt_long stopped at, when it gives back '?': a known long option given a value it
+// does not take (getopt_long names it in optopt), a shortening that fits more than one long
+// option, or an option that is not there.
+JobEnd Refused(char** argv, const std::vector<option>& longOptions, const std::string& seeHelp) {
+  const std::string given = argv[optind - 1];
+  const std::string name = given.substr(0, given.find('='));
+  if (name.size() > 2 && name.compare(0, 2, "--") == 0) {
+    if (optopt != 0) return BadInput(name + " takes no value" + seeHelp);
+    std::string fits;
+    for (const option& o : longOptions) {
+      if (o.name != nullptr && std::string(o.name).compare(0, name.size() - 2, name, 2) == 0) {
+        fits += (fits.empty() ? "--" : " or --") + std::string(o.name);
+      }
+    }
+    if (fits.find(" or ") != std::string::npos) {
+      return BadInput(name + " could be " + fits + "; write more of it");
+    }
+  }
+  return BadInput("unknown option " + Spelling(argv) + seeHelp);
+}
+
 }  // namespace
 
 JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& options,
@@ -39,7 +60,7 @@ JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& op
     optopt = 0;
     const int value = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
     if (value == -1) break;
-    if (value == '?') return BadInput("unknown option " + Spelling(argv) + seeHelp);
+    if (value == '?') return Refused(argv, longOptions, seeHelp);
     if (value == ':') return BadInput(std::string(argv[optind - 1]) + " needs a value" + seeHelp);
     if (value == kHelp) {
       parsed.help = true;

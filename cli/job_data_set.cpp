@@ -17,12 +17,15 @@ JobEnd Missing(const std::string& directory, const TextFile& file) {
 }  // namespace
 
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
-  if (OpenIgnoringCase(dataSet.dataFile, kDataFileName, directory) != io::kOk) {
-    return Missing(directory, dataSet.dataFile);
-  }
+  ShortString<30> name;  // what the subsetting screen shows; a job's messages name the paths
   TextFile indexFile;
-  if (OpenIgnoringCase(indexFile, kIndexFileName, directory) != io::kOk) {
-    return Missing(directory, indexFile);
+  switch (OpenDataFiles(name, dataSet.dataFile, indexFile, dataSet.catalogue, directory)) {
+    case MissingDataFile::kDataFile:
+      return Missing(directory, dataSet.dataFile);
+    case MissingDataFile::kIndexFile:
+      return Missing(directory, indexFile);
+    case MissingDataFile::kNone:
+      break;
   }
   dataSet.indexPath = indexFile.path();
   try {
@@ -34,6 +37,10 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
     }
     return IoFailure(indexFile.path(), indexFile.systemError());
   }
-  dataSet.catalogue.dataFileOpen = true;
   return {};
+}
+
+std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet) {
+  return {{dataSet.dataFile.path(), "the data set's data file"},
+          {dataSet.indexPath, "the data set's index file"}};
 }

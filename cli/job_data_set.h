@@ -5,7 +5,9 @@
 #define ZEM56_CLI_JOB_DATA_SET_H_
 
 #include <string>
+#include <vector>
 
+#include "cli/atomic_output.h"
 #include "cli/job_end.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
@@ -20,5 +22,8 @@ struct JobDataSet {
 // or an index file that does not hold its counts, is bad input; a read that fails on the way
 // is an I/O failure.
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
+
+// The two files of an open data set, which no job may write.
+std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet);
 
 #endif  // ZEM56_CLI_JOB_DATA_SET_H_

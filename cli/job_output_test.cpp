@@ -152,6 +152,10 @@ const ConvertCase kConvertCases[] = {
     {"QuotesNone", {"--quotes", "none"}, {{2, 3, ""}}},
     {"QuotesNothing", {"--quotes", "nothing"}, {{2, 3, ""}}},
     {"QuotesOther", {"--quotes", "<<"}, {{2, 4, "<<"}}},
+    // The names in any letter case: the dialogs' own item texts choose the same.
+    {"QuotesNothingAsTheDialogShowsIt", {"--quotes", "Nothing"}, {{2, 3, ""}}},
+    {"SeparatorTabsAsTheDialogShowsIt", {"--separator", "Tabs"}, {{3, 1, ""}}},
+    {"SeparatorSpacesInCapitals", {"--separator", "SPACES=3"}, {{3, 2, "3"}}},
     {"SeparatorTab", {"--separator", "tab"}, {{3, 1, ""}}},
     {"SeparatorTabs", {"--separator", "tabs"}, {{3, 1, ""}}},
     {"SeparatorOneSpace", {"--separator", "spaces=1"}, {{3, 2, "1"}}},

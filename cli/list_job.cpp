@@ -7,6 +7,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/selection.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr const char* kHelp =
     "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (their names\n"
     "                  in any letter case)\n"
     "  -h, --help      this text\n";
-
-std::string_view WithoutPadding(std::string_view field) {
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  return field;
-}
 
 JobEnd ListJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
@@ -52,13 +47,14 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 
   JobDataSet dataSet;
   if (JobEnd end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
+  if (JobEnd end = CheckOutputTarget("-", DataSetFiles(dataSet)); !end.done()) return end;
   const Catalogue& catalogue = dataSet.catalogue;
   std::string out;
   if (which == "countries") {
     for (int k = 1; k <= catalogue.countryCount; ++k) {
-      out += WithoutPadding(catalogue.countries[k].code);
+      out += TrimBlanks(catalogue.countries[k].code);
       out += "\t";
-      out += WithoutPadding(catalogue.countries[k].name);
+      out += TrimBlanks(catalogue.countries[k].name);
       out += "\n";
     }
   } else if (which == "years") {
@@ -66,7 +62,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
       out += std::to_string(catalogue.YearOf(k)) + "\n";
   } else {
     for (int k = 1; k <= catalogue.variableCount; ++k) {
-      out += WithoutPadding(catalogue.variables[k].name);
+      out += TrimBlanks(catalogue.variables[k].name);
       out += "\n";
     }
   }

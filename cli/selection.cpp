@@ -5,25 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/letter_case.h"
+
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether a field of the index, without its padding blanks, is the given text, letter case
 // aside.
 bool Names(std::string_view field, std::string_view given) {
-  field = TrimBlanks(field);
-  if (field.size() != given.size()) return false;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (LowerAscii(field[i]) != LowerAscii(given[i])) return false;
-  }
-  return true;
+  return EqualIgnoringCase(TrimBlanks(field), given);
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -64,25 +53,48 @@ struct ListKind {
   const char* what;         // "country codes or names": what a list holds
   const char* unknown;      // "no country's code or name": what an unknown item is
   const char* listCommand;  // the command that shows the right ones
+  std::size_t longest;      // the width of the widest field an item is compared with
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
 
-// Ticks the entries 1..count that some item of the list matches, and only those.
+// Items first..last of a list as they stand in the selection, the commas between them kept.
+std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_t first,
+                          std::size_t last) {
+  const char* start = items[first].data();
+  return std::string_view(start, items[last].data() + items[last].size() - start);
+}
+
+// Ticks the entries 1..count that some item of the list matches, and only those. A name that
+// holds a comma ("Korea, Rep.") comes split into several items: the longest run of items that,
+// joined again, matches an entry is taken as one.
 JobEnd TickMatching(const std::string& selection, const ListKind& kind, int count,
                     const std::function<bool(int, std::string_view)>& matches,
                     Catalogue& catalogue) {
   Items list;
   if (JobEnd end = SplitList(selection, kind.option, kind.what, list); !end.done()) return end;
-  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, list.all);
-  for (std::string_view item : list.items) {
-    bool found = false;
+  const auto matchesAny = [&](std::string_view item) {
     for (int k = 1; k <= count; ++k) {
-      if (matches(k, item)) found = wanted[static_cast<std::size_t>(k)] = true;
+      if (matches(k, item)) return true;
     }
-    if (!found) {
-      return BadInput(std::string(kind.option) + " " + Quoted(item) + " is " + kind.unknown + "; " +
-                      kind.listCommand + " shows them");
+    return false;
+  };
+  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, list.all);
+  for (std::size_t first = 0; first < list.items.size();) {
+    std::size_t taken = 0;
+    for (std::size_t last = first; last < list.items.size(); ++last) {
+      const std::string_view run = Rejoined(list.items, first, last);
+      if (run.size() > kind.longest) break;
+      if (matchesAny(run)) taken = last - first + 1;
     }
+    if (taken == 0) {
+      return BadInput(std::string(kind.option) + " " + Quoted(list.items[first]) + " is " +
+                      kind.unknown + "; " + kind.listCommand + " shows them");
+    }
+    const std::string_view item = Rejoined(list.items, first, first + taken - 1);
+    for (int k = 1; k <= count; ++k) {
+      if (matches(k, item)) wanted[static_cast<std::size_t>(k)] = true;
+    }
+    first += taken;
   }
   if (count < 1) return BadInput(std::string("the data set holds no ") + kind.what);
   for (int k = 1; k <= count; ++k) kind.tick(catalogue, k) = wanted[static_cast<std::size_t>(k)];
@@ -115,9 +127,19 @@ bool HasYear(const Catalogue& catalogue, int year) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {
-      "-c", "country codes or names", "no country's code or name", "zem56 list countries",
+      "-c",
+      "country codes or names",
+      "no country's code or name",
+      "zem56 list countries",
+      decltype(CountryEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }};
   return TickMatching(
       selection, kCountries, catalogue.countryCount,
@@ -129,7 +151,11 @@ JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
 
 JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kVariables = {
-      "-v", "variable names", "no variable's name", "zem56 list variables",
+      "-v",
+      "variable names",
+      "no variable's name",
+      "zem56 list variables",
+      decltype(VariableEntry::name)::kCapacity,
       [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
   return TickMatching(
       selection, kVariables, catalogue.variableCount,

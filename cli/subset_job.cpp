@@ -36,7 +36,7 @@ constexpr const char* kHelp =
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "the whole subset is written; after a failure or an interruption FILE is as it\n"
-    "was.\n";
+    "was. FILE cannot be one of the data set's files.\n";
 
 enum : int { kHeader = 256 };
 
@@ -99,9 +99,7 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   if (end = TickCountries(countries, catalogue); !end.done()) return end;
   if (end = TickYears(years, catalogue); !end.done()) return end;
   if (end = TickVariables(variables, catalogue); !end.done()) return end;
-  end = CheckOutputTarget(target, {{dataSet.dataFile.path(), "the data set's data file"},
-                                   {dataSet.indexPath, "the data set's index file"}});
-  if (!end.done()) return end;
+  if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
 
   return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
     const std::int16_t lastVariable = LastVariable(catalogue);

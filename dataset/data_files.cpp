@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "console/file_names.h"
+#include "dataset/letter_case.h"
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
 
 // The names, as the operating system knows them, of the entries of directory that match
 // name ignoring case, other than name itself, in byte order so that the choice among several
@@ -58,14 +51,14 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
 }
 
 MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
-                              Catalogue& catalogue) {
+                              Catalogue& catalogue, const std::string& directory) {
   name = kDataFileName;
   catalogue.dataFileOpen = false;
-  if (OpenIgnoringCase(dataFile, kDataFileName) != io::kOk) {
+  if (OpenIgnoringCase(dataFile, kDataFileName, directory) != io::kOk) {
     name.Clear();
     return MissingDataFile::kDataFile;
   }
-  if (OpenIgnoringCase(indexFile, kIndexFileName) != io::kOk) {
+  if (OpenIgnoringCase(indexFile, kIndexFileName, directory) != io::kOk) {
     name.Clear();
     dataFile.Close();
     return MissingDataFile::kIndexFile;

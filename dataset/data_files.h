@@ -28,12 +28,13 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
 // Which of the data set's two files could not be opened, if either.
 enum class MissingDataFile { kNone, kDataFile, kIndexFile };
 
-// Opens the data file and then the index file for reading. When both open, name becomes
-// "zem56.asc", catalogue.dataFileOpen true, and the result kNone. When the data file fails the
+// Opens the data file and then the index file for reading, in directory (empty: the current
+// one). When both open, name becomes "zem56.asc", catalogue.dataFileOpen true, and the result
+// kNone. When the data file fails the
 // index file is not tried; when the index file fails the data file is closed again. In both
 // cases name becomes empty, dataFileOpen false, both files are closed, and the result names
 // the file that failed; telling the user is the caller's part.
 MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
-                              Catalogue& catalogue);
+                              Catalogue& catalogue, const std::string& directory = "");
 
 #endif  // ZEM56_DATASET_DATA_FILES_H_
