@@ -78,7 +78,7 @@ int FromErrno(int error, bool writing) {
       return kDiskFull;
     case ENXIO:
     case ENODEV:
-      return 152;  // drive not ready
+      return kDriveNotReady;
     default:
       return writing ? kDiskFull : kDiskRead;
   }

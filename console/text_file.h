@@ -33,7 +33,7 @@ constexpr int kNotOpen = 103;
 constexpr int kNotOpenForInput = 104;
 constexpr int kNotOpenForOutput = 105;
 constexpr int kBadNumber = 106;
-constexpr int kHardwareFailure = 162;
+constexpr int kDriveNotReady = 152;
 
 // The I/O result for an operating system error number.
 int FromErrno(int error, bool writing);

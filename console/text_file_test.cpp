@@ -7,8 +7,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
@@ -180,6 +182,31 @@ TEST_F(TextFileTest, OpeningFailuresGiveTheirCodes) {
   }
 }
 
+// The codes the manual page lists for the system's errors, reading and writing.
+TEST(IoResultTest, SystemErrorsGiveTheirCodes) {
+  const struct {
+    int error;
+    int reading, writing;
+  } kCases[] = {
+      {0, io::kOk, io::kOk},
+      {ENOENT, io::kFileNotFound, io::kFileNotFound},
+      {ENOTDIR, io::kPathNotFound, io::kPathNotFound},
+      {ENAMETOOLONG, io::kPathNotFound, io::kPathNotFound},
+      {EMFILE, io::kTooManyOpenFiles, io::kTooManyOpenFiles},
+      {EACCES, io::kAccessDenied, io::kAccessDenied},
+      {EROFS, io::kAccessDenied, io::kAccessDenied},
+      {EBADF, io::kInvalidHandle, io::kInvalidHandle},
+      {ENOSPC, io::kDiskFull, io::kDiskFull},
+      {EFBIG, io::kDiskFull, io::kDiskFull},
+      {ENXIO, io::kDriveNotReady, io::kDriveNotReady},
+      {EIO, io::kDiskRead, io::kDiskFull},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.reading, io::FromErrno(c.error, false)) << std::strerror(c.error);
+    EXPECT_EQ(c.writing, io::FromErrno(c.error, true)) << std::strerror(c.error);
+  }
+}
+
 TEST_F(TextFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHang) {
   ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
   alarm(10);  // a hang would otherwise stall the whole test run
@@ -188,7 +215,7 @@ TEST_F(TextFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHang) {
   EXPECT_EQ(io::kOk, file.TryOpenRead());
   EXPECT_TRUE(file.Eof()) << "no writer: the pipe reads as an empty file";
   file.Close();
-  EXPECT_NE(io::kOk, file.TryCreate()) << "no reader: nothing could ever be written";
+  EXPECT_EQ(io::kDriveNotReady, file.TryCreate()) << "no reader: nothing could ever be written";
   EXPECT_FALSE(file.IsOpen());
   alarm(0);
 }
