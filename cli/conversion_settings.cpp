@@ -38,12 +38,14 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
   constexpr std::string_view kSpacesCount = "spaces=";
   if (which == kSeparator && EqualIgnoringCase(text.substr(0, kSpacesCount.size()), kSpacesCount)) {
     const std::string_view count = text.substr(kSpacesCount.size());
-    if (count.size() != 1 || count[0] < '1' || count[0] > '7') {
-      return BadInput(option + " " + quoted +
-                      ": the count of blanks must be 1 to 7, as in spaces=3");
+    // One digit, as the blanks are the value, which holds at most kSettingWidth characters.
+    const int blanks = count.size() == 1 ? count[0] - '0' : 0;
+    if (blanks < 1 || static_cast<std::size_t>(blanks) > kSettingWidth) {
+      return BadInput(option + " " + quoted + ": the count of blanks must be 1 to " +
+                      std::to_string(kSettingWidth) + ", as in spaces=3");
     }
     label = "Spaces";
-    value = std::string(static_cast<std::size_t>(count[0] - '0'), ' ');
+    value = std::string(static_cast<std::size_t>(blanks), ' ');
     return {};
   }
   if (which == kNameQuotes &&
@@ -54,7 +56,7 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
   }
   if (text.size() > kSettingWidth) {
     return BadInput(option + " " + quoted + " has " + std::to_string(text.size()) +
-                    " characters; a setting holds at most 7");
+                    " characters; a setting holds at most " + std::to_string(kSettingWidth));
   }
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 32) {

@@ -17,7 +17,7 @@ JobEnd Missing(const std::string& directory, const TextFile& file) {
 }  // namespace
 
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
-  ShortString<30> name;  // what the subsetting screen shows; a job's messages name the paths
+  FileName name;  // what the subsetting screen shows; a job's messages name the paths
   TextFile indexFile;
   switch (OpenDataFiles(name, dataSet.dataFile, indexFile, dataSet.catalogue, directory)) {
     case MissingDataFile::kDataFile:

@@ -19,6 +19,10 @@
 
 #include "console/short_string.h"
 
+// A file's name as the file name prompts take it and the screens show it.
+constexpr std::size_t kFileNameWidth = 30;
+using FileName = ShortString<kFileNameWidth>;
+
 // I/O result codes.
 namespace io {
 constexpr int kOk = 0;

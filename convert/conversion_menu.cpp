@@ -41,7 +41,7 @@ void DrawScreen(Console& console, const ConversionOptions& options) {
 
 void FillItems(MenuItems& items, const ConversionOptions& options) {
   for (std::size_t i = 0; i < kSettingCount; ++i) {
-    ShortString<60>& item = items[static_cast<int>(i) + 1];
+    MenuItem& item = items[static_cast<int>(i) + 1];
     item = kSettingItems[i];
     item.Append(options.labels[i]);
   }

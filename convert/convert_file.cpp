@@ -10,15 +10,15 @@
 
 void ConvertFile(Console& console, MenuItems& sharedItems) {
   ConversionOptions options = DefaultConversionOptions();
-  const ShortString<40> title = "Change Format of ZEM5.6 ASCII File";
+  const PromptTitle title = "Change Format of ZEM5.6 ASCII File";
 
   // Declared input first, so that if a read or write throws, the output is released first.
-  ShortString<30> inputName;
+  FileName inputName;
   TextFile input;
   AskInputFile(console, inputName, input, title);
   if (inputName.empty()) return;
 
-  ShortString<30> outputName;
+  FileName outputName;
   TextFile output;
   AskOutputFile(console, outputName, output, inputName, input, title);
   if (!outputName.empty()) {

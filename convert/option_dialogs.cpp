@@ -91,7 +91,8 @@ void AskSpaces(Console& console, const Dialog& dialog, Setting& label, Setting& 
   console.WriteLn();
   console.Write("How many spaces? ");
   std::int16_t count = 0;
-  ReadIntegerInRange(console, count, 1, 7);
+  // The blanks are the separator's value, which holds at most kSettingWidth characters.
+  ReadIntegerInRange(console, count, 1, static_cast<std::int16_t>(kSettingWidth));
   for (std::int16_t i = 2; i <= count; ++i) value.Append(' ');
 }
 

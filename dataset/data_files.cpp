@@ -50,7 +50,7 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
   return result;
 }
 
-MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
+MissingDataFile OpenDataFiles(FileName& name, TextFile& dataFile, TextFile& indexFile,
                               Catalogue& catalogue, const std::string& directory) {
   name = kDataFileName;
   catalogue.dataFileOpen = false;

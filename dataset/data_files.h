@@ -34,7 +34,7 @@ enum class MissingDataFile { kNone, kDataFile, kIndexFile };
 // index file is not tried; when the index file fails the data file is closed again. In both
 // cases name becomes empty, dataFileOpen false, both files are closed, and the result names
 // the file that failed; telling the user is the caller's part.
-MissingDataFile OpenDataFiles(ShortString<30>& name, TextFile& dataFile, TextFile& indexFile,
+MissingDataFile OpenDataFiles(FileName& name, TextFile& dataFile, TextFile& indexFile,
                               Catalogue& catalogue, const std::string& directory = "");
 
 #endif  // ZEM56_DATASET_DATA_FILES_H_

@@ -24,7 +24,7 @@ class DataFilesTest : public ::testing::Test {
   }
 
   CurrentScratchFolder dir_;
-  ShortString<30> name_{"before"};
+  FileName name_{"before"};
   TextFile dataFile_;
   TextFile indexFile_;
   Catalogue catalogue_;

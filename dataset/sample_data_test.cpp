@@ -77,7 +77,7 @@ TEST(SampleDataTest, SomeValuesAreMissing) {
 TEST(SampleDataTest, OpensFromItsDirectory) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(kSampleDir);
-  ShortString<30> name;
+  FileName name;
   TextFile dataFile, indexFile;
   Catalogue catalogue;
   const MissingDataFile missing = OpenDataFiles(name, dataFile, indexFile, catalogue);

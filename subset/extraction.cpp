@@ -74,9 +74,9 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
 }
 
 void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue) {
-  const ShortString<30> dataFileName = kDataFileName;
-  const ShortString<40> title = "Subset ZEM5.6 Data";
-  ShortString<30> outputName;
+  const FileName dataFileName = kDataFileName;
+  const PromptTitle title = "Subset ZEM5.6 Data";
+  FileName outputName;
   TextFile output;
   AskOutputFile(console, outputName, output, dataFileName, dataFile, title);
   // Also after a failed creation, where the prompt closed the data file: this opens it again.

@@ -28,7 +28,7 @@ Page BuildPage(Catalogue& catalogue, const PagedListDescription& list, int count
   int n = 0;
   if (page > 1) built.items[++n] = "Previous Page";
   for (int entry = built.firstEntry; entry <= lastEntry; ++entry) {
-    ShortString<60>& item = built.items[++n];
+    MenuItem& item = built.items[++n];
     item = list.tick(catalogue, entry) ? "X  " : "   ";
     item += list.label(catalogue, entry);
   }

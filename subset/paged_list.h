@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/short_string.h"
 #include "dataset/catalogue.h"
+#include "ui/menu.h"
 
 // What tells one list from another.
 struct PagedListDescription {
@@ -19,7 +19,7 @@ struct PagedListDescription {
   int (*count)(const Catalogue& catalogue);
   bool& (*tick)(Catalogue& catalogue, int entry);
   // The entry's text after its mark.
-  ShortString<60> (*label)(const Catalogue& catalogue, int entry);
+  MenuItem (*label)(const Catalogue& catalogue, int entry);
 };
 
 // How the entries of a list fall into pages.

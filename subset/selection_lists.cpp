@@ -13,7 +13,7 @@ const PagedListDescription kCountryList = {
     [](const Catalogue& c) -> int { return c.countryCount; },
     [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; },
     [](const Catalogue& c, int k) {
-      ShortString<60> label = c.countries[k].code;
+      MenuItem label = c.countries[k].code;
       label += "  ";
       label += c.countries[k].name;
       return label;
@@ -28,7 +28,7 @@ const PagedListDescription kYearList = {
     [](Catalogue& c, int k) -> bool& { return c.yearSelected[k]; },
     [](const Catalogue& c, int k) {
       const ShortString<4> year(format::Int(c.YearOf(k)));
-      return ShortString<60>(year);
+      return MenuItem(year);
     },
 };
 
@@ -38,7 +38,7 @@ const PagedListDescription kVariableList = {
     24,
     [](const Catalogue& c) -> int { return c.variableCount; },
     [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; },
-    [](const Catalogue& c, int k) { return ShortString<60>(c.variables[k].name); },
+    [](const Catalogue& c, int k) { return MenuItem(c.variables[k].name); },
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
                 SubsetChoices& choices) {
   TextFile indexFile;
   if (!catalogue.dataFileOpen) {
-    ShortString<30> dataFileName;
+    FileName dataFileName;
     const MissingDataFile missing = OpenDataFiles(dataFileName, dataFile, indexFile, catalogue);
     if (missing != MissingDataFile::kNone) {
       ShowMissingFile(console, missing);

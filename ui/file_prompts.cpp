@@ -9,8 +9,8 @@
 namespace {
 
 // Clears the screen and asks for a name on row 8 under the title on row 3.
-void AskForName(Console& console, const ShortString<40>& title, const char* question,
-                ShortString<30>& name) {
+void AskForName(Console& console, const PromptTitle& title, const char* question,
+                FileName& name) {
   console.ClearScreen();
   console.GotoXY(1, 3);
   console.Write(title);
@@ -52,9 +52,9 @@ bool Exists(TextFile& file) {
 
 }  // namespace
 
-void AskInputFile(Console& console, ShortString<30>& name, TextFile& file,
-                  const ShortString<40>& title) {
-  const ShortString<40> screenTitle = title;
+void AskInputFile(Console& console, FileName& name, TextFile& file,
+                  const PromptTitle& title) {
+  const PromptTitle screenTitle = title;
   for (;;) {
     AskForName(console, screenTitle, "Please enter the input file's name: ", name);
     if (name.empty()) return;
@@ -67,11 +67,11 @@ void AskInputFile(Console& console, ShortString<30>& name, TextFile& file,
   }
 }
 
-void AskOutputFile(Console& console, ShortString<30>& outputName, TextFile& outputFile,
-                   const ShortString<30>& inputName, TextFile& inputFile,
-                   const ShortString<40>& title) {
-  const ShortString<30> input = inputName;
-  const ShortString<40> screenTitle = title;
+void AskOutputFile(Console& console, FileName& outputName, TextFile& outputFile,
+                   const FileName& inputName, TextFile& inputFile,
+                   const PromptTitle& title) {
+  const FileName input = inputName;
+  const PromptTitle screenTitle = title;
   const std::string inputPath = inputFile.path().empty() ? file_names::ToSystem(input.view())
                                                          : inputFile.systemPath();
   for (;;) {

@@ -25,7 +25,7 @@ class FilePromptsTest : public ::testing::Test {
 
   ScriptedBackend keys;
   Console console{keys};
-  const ShortString<40> title = "Change Format of ZEM5.6 ASCII File";
+  const PromptTitle title = "Change Format of ZEM5.6 ASCII File";
   std::vector<std::string> screens;  // the screen at every key wait
   void Record() {
     keys.OnWait([this](const Screen& s) { screens.push_back(ScreenText(s)); });
@@ -38,7 +38,7 @@ class FilePromptsTest : public ::testing::Test {
 TEST_F(FilePromptsTest, InputPromptLayoutAndGivingUp) {
   Record();
   keys.Enter();
-  ShortString<30> name = "old";
+  FileName name = "old";
   TextFile file;
   AskInputFile(console, name, file, title);
   EXPECT_TRUE(name.empty());
@@ -54,7 +54,7 @@ TEST_F(FilePromptsTest, InputThatCannotBeOpenedOffersAnotherTry) {
   Put("data.asc", "1 \"A\" 1990 5\r\n");
   Record();
   keys.Type("nothing.asc\r").Type("y").Type("no/such/dir.asc\r").Type("y").Type("data.asc\r");
-  ShortString<30> name;
+  FileName name;
   TextFile file;
   AskInputFile(console, name, file, title);
   EXPECT_EQ("data.asc", name);
@@ -81,7 +81,7 @@ TEST_F(FilePromptsTest, ALongNameIsCutTo30Characters) {
   const std::string cut(30, 'a');
   Put(cut, "x");
   keys.Type(cut + "bbbbb\r");
-  ShortString<30> name;
+  FileName name;
   TextFile file;
   AskInputFile(console, name, file, title);
   EXPECT_EQ(cut, name);
@@ -99,8 +99,8 @@ class OutputPromptTest : public FilePromptsTest {
   void Ask() { AskOutputFile(console, name, output, inputName, input, title); }
 
   TextFile input;
-  const ShortString<30> inputName = "input.asc";
-  ShortString<30> name;
+  const FileName inputName = "input.asc";
+  FileName name;
   TextFile output;
 };
 

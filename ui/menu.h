@@ -3,22 +3,27 @@
 #define ZEM56_UI_MENU_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "console/console.h"
 #include "console/short_string.h"
 
-// Seventeen item slots, numbered 1 to 17, of at most 60 characters each.
+// The text of one menu item.
+constexpr std::size_t kMenuItemWidth = 60;
+using MenuItem = ShortString<kMenuItemWidth>;
+
+// Seventeen item slots, numbered 1 to 17, of at most kMenuItemWidth characters each.
 class MenuItems {
  public:
   static constexpr int kSlots = 17;
-  ShortString<60>& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
-  const ShortString<60>& operator[](int slot) const {
+  MenuItem& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
+  const MenuItem& operator[](int slot) const {
     return slots_[static_cast<std::size_t>(slot - 1)];
   }
 
  private:
-  std::array<ShortString<60>, kSlots> slots_;
+  std::array<MenuItem, kSlots> slots_;
 };
 
 // Draws items 1..count from `column` on rows topRow.., the help line on row topRow+count+2,
