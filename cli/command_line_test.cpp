@@ -43,8 +43,7 @@ class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    dir_.Put("ZEM56.IDX", data_.Index());
-    dir_.Put("zem56.asc", data_.Data());
+    PutDataSet(data_.Index(), data_.Data(), dir_.path());
     dir_.Put("in.asc", data_.Data());
     dir_.Put("old.asc", "an older file\r\n");
     std::filesystem::create_directory(dir_.File("sub"));
@@ -423,8 +422,7 @@ TEST_F(CommandLineTest, NamesBeyondAsciiInAUtf8Locale) {
       "es \xC3\xA9";  // "données é" in UTF-8
   const std::string output = "sortie \xC3\xA9.txt";
   std::filesystem::create_directory(dir_.File(folder));
-  dir_.Put(folder + "/ZEM56.IDX", data_.Index());
-  dir_.Put(folder + "/zem56.asc", data_.Data());
+  PutDataSet(data_.Index(), data_.Data(), dir_.File(folder));
   const std::string program = std::string("LC_ALL=C.UTF-8 ") + ZEM56_PROGRAM;
   const std::string script = "cd '" + dir_.path() + "' && " + program + " convert '" + folder +
                              "/zem56.asc' -o '" + output + "' && " + program + " list years -d '" +

@@ -1,13 +1,13 @@
 // The bundled sample data set, read back through the catalogue load and the field scanner.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
 #include "dataset/test_data_set_check.h"
+#include "testing/current_folder.h"
 
 namespace {
 
@@ -75,13 +75,12 @@ TEST(SampleDataTest, SomeValuesAreMissing) {
 
 // The program run in sample/ finds both files there.
 TEST(SampleDataTest, OpensFromItsDirectory) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(kSampleDir);
+  const CurrentFolder sample(kSampleDir);
+  ASSERT_TRUE(sample.ok()) << kSampleDir;
   FileName name;
   TextFile dataFile, indexFile;
   Catalogue catalogue;
   const MissingDataFile missing = OpenDataFiles(name, dataFile, indexFile, catalogue);
-  std::filesystem::current_path(previous);
   EXPECT_EQ(missing, MissingDataFile::kNone);
   EXPECT_EQ(name, "zem56.asc");
   EXPECT_TRUE(catalogue.dataFileOpen);

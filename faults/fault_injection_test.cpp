@@ -52,8 +52,7 @@ class FaultInjectionTest : public ::testing::Test {
 
   // The data set and an older output file, as every run finds them.
   void Prepare(const std::string& outputName) const {
-    PutFile("ZEM56.IDX", index_);
-    PutFile("zem56.asc", data_);
+    PutDataSet(index_, data_);
     PutFile(outputName, kOldOutput);
   }
 

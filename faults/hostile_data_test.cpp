@@ -11,6 +11,7 @@
 
 #include "faults/robot_user.h"
 #include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ class HostileDataTest : public ::testing::Test {
  private:
   static void Prepare(const std::string& index, const std::string& data) {
     std::filesystem::remove("out.txt");
-    PutFile("ZEM56.IDX", index);
-    PutFile("zem56.asc", data);
+    PutDataSet(index, data);
   }
 
   // The run ended cleanly, left the data set as it was and wrote the output file alone.

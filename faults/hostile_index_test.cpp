@@ -13,6 +13,7 @@
 #include "dataset/catalogue.h"
 #include "faults/robot_user.h"
 #include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
 #include "testing/screen_checks.h"
 #include "subset/subset_line.h"
 
@@ -136,8 +137,7 @@ TEST_F(HostileIndexTest, BinaryBytesInTheRecordsAreKept) {
 class HostileIndexRunTest : public HostileIndexTest {
  protected:
   RobotRun Subset(const std::string& index, const std::string& data, RobotUser::Plan plan) {
-    PutFile("ZEM56.IDX", index);
-    PutFile("zem56.asc", data);
+    PutDataSet(index, data);
     plan.job = RobotUser::Job::kSubset;
     plan.outputName = "out.txt";
     const RobotRun run = RunWithRobot(plan);

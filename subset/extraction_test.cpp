@@ -49,8 +49,7 @@ class ExtractionTest : public ::testing::Test {
 
   // Writes the data set and loads its catalogue as the subsetting screen does.
   void Use(const std::string& index, const std::string& data) {
-    PutFile("ZEM56.IDX", index);
-    PutFile("zem56.asc", data);
+    PutDataSet(index, data);
     dataBytes = data;
     TextFile indexFile;
     indexFile.Assign("ZEM56.IDX");

@@ -1,6 +1,6 @@
-// CurrentScratchFolder: a fresh scratch folder that is the current directory while it lives,
-// for tests of code that finds its files there, as the program finds its data set. The
-// directory that was current before comes back at its end.
+// The current directory for tests of code that finds its files there, as the program finds its
+// data set: CurrentFolder enters a given folder, CurrentScratchFolder a fresh scratch folder.
+// The directory that was current before comes back at their end.
 #ifndef ZEM56_TESTING_CURRENT_FOLDER_H_
 #define ZEM56_TESTING_CURRENT_FOLDER_H_
 
@@ -10,24 +10,39 @@
 
 #include "testing/scratch_folder.h"
 
-class CurrentScratchFolder {
+class CurrentFolder {
  public:
-  CurrentScratchFolder() : previous_(std::filesystem::current_path()) {
-    if (folder_.ok()) std::filesystem::current_path(folder_.path());
+  // Enters folder; ok() says whether it could.
+  explicit CurrentFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::current_path(folder, error);
+    ok_ = !folder.empty() && !error;
   }
-  ~CurrentScratchFolder() {
+  ~CurrentFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
   }
-  CurrentScratchFolder(const CurrentScratchFolder&) = delete;
-  CurrentScratchFolder& operator=(const CurrentScratchFolder&) = delete;
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
 
-  bool ok() const { return folder_.ok(); }
-  const std::string& path() const { return folder_.path(); }
+  bool ok() const { return ok_; }
 
  private:
   const std::filesystem::path previous_;
-  ScratchFolder folder_;  // removed after the destructor has gone back to previous_
+  bool ok_ = false;
+};
+
+class CurrentScratchFolder {
+ public:
+  CurrentScratchFolder() : current_(folder_.path()) {}
+
+  bool ok() const { return folder_.ok() && current_.ok(); }
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;   // removed after current_ has gone back to the directory before
+  CurrentFolder current_;
 };
 
 #endif  // ZEM56_TESTING_CURRENT_FOLDER_H_

@@ -51,7 +51,9 @@ std::string FixtureDataSet::Data() const {
   return text;
 }
 
-void FixtureDataSet::Write() const {
-  PutFile("ZEM56.IDX", Index());
-  PutFile("zem56.asc", Data());
+void FixtureDataSet::Write() const { PutDataSet(Index(), Data()); }
+
+void PutDataSet(const std::string& index, const std::string& data, const std::string& folder) {
+  PutFile(folder + "/ZEM56.IDX", index);
+  PutFile(folder + "/zem56.asc", data);
 }

@@ -30,4 +30,9 @@ struct FixtureDataSet {
   void Write() const;
 };
 
+// Writes index as ZEM56.IDX and data as zem56.asc into folder, the current directory unless
+// given.
+void PutDataSet(const std::string& index, const std::string& data,
+                const std::string& folder = ".");
+
 #endif  // ZEM56_TESTING_FIXTURE_DATA_SET_H_
