@@ -16,13 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<KeyEvent> keys = KeysFromBytes(data, size);
   ScriptedBackend backend;
-  for (const KeyEvent& key : keys) {
-    if (key.code == 0) {
-      backend.Scan(key.scan);
-    } else {
-      backend.Code(key.code);
-    }
-  }
+  ScriptKeys(keys, backend);
   Console console(backend);
   ReferenceLineEntry reference;
   std::size_t at = 0;

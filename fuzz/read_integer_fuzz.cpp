@@ -50,13 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ScriptedBackend backend;
-  for (const KeyEvent& key : keys) {
-    if (key.code == 0) {
-      backend.Scan(key.scan);
-    } else {
-      backend.Code(key.code);
-    }
-  }
+  ScriptKeys(keys, backend);
   Console console(backend);
   std::int16_t value = 0;
   try {

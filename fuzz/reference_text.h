@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/scripted_backend.h"
 
 // A text file opened for reading, over its bytes.
 class ReferenceTextFile {
@@ -72,6 +73,17 @@ inline std::vector<KeyEvent> KeysFromBytes(const std::uint8_t* data, std::size_t
     }
   }
   return keys;
+}
+
+// Scripts the keys into backend, in their order.
+inline void ScriptKeys(const std::vector<KeyEvent>& keys, ScriptedBackend& backend) {
+  for (const KeyEvent& key : keys) {
+    if (key.code == 0) {
+      backend.Scan(key.scan);
+    } else {
+      backend.Code(key.code);
+    }
+  }
 }
 
 // Line entry: the entries that a run of keys gives, each ended by Enter.
