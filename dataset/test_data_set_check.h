@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
+#include "testing/file_bytes.h"
 
 // Loads the catalogue from dir/ZEM56.IDX into catalogue, then checks dir/zem56.asc: CR LF
 // line ends and nothing else of code 13, 10 or 26; no line longer than 255 characters;
@@ -23,10 +22,7 @@ inline ::testing::AssertionResult MatchesItsIndex(const std::string& dir, Catalo
   if (index.TryOpenRead() != 0) return ::testing::AssertionFailure() << "no index in " << dir;
   LoadCatalogue(index, catalogue);
 
-  std::ifstream in(dir + "/zem56.asc", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string data = bytes.str();
+  const std::string data = GetFile(dir + "/zem56.asc");
   if (data.empty()) return ::testing::AssertionFailure() << "no data file in " << dir;
 
   long lineNumber = 0;

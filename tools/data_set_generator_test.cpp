@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dataset/test_data_set_check.h"
@@ -13,19 +11,12 @@
 
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 // When this fails after a deliberate change to the generator, rewrite the sample with
 // `ninja regenerate_sample` and commit it.
 TEST(DataSetGeneratorTest, CommittedSampleIsWhatTheGeneratorMakes) {
   const std::string dir = ZEM56_SAMPLE_DIR;
-  EXPECT_TRUE(Contents(dir + "/ZEM56.IDX") == MakeIndexFile(SampleShape()));
-  EXPECT_TRUE(Contents(dir + "/zem56.asc") == MakeDataFile(SampleShape()));
+  EXPECT_TRUE(GetFile(dir + "/ZEM56.IDX") == MakeIndexFile(SampleShape()));
+  EXPECT_TRUE(GetFile(dir + "/zem56.asc") == MakeDataFile(SampleShape()));
 }
 
 TEST(DataSetGeneratorTest, TheSeedDecidesTheValuesAlone) {
