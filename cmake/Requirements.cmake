@@ -2,8 +2,10 @@
 
 function(zem56_require_package found_var debian_package what)
   if(NOT ${found_var})
-    message(FATAL_ERROR "Missing Debian package '${debian_package}' (${what}): "
-                        "sudo apt-get install ${debian_package}")
+    # Not "sudo ...": a root shell in a new container has no sudo.
+    message(FATAL_ERROR "Missing Debian package '${debian_package}' (${what}): ./test.sh "
+                        "installs every missing package, or as root: "
+                        "apt-get update && apt-get install -y ${debian_package}")
   endif()
 endfunction()
 
