@@ -36,9 +36,10 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done; 1 standard input or output is not a terminal, or a job's\n"
     "reading or writing failed; 2 a wrong argument, or bad input to a job; 129 the\n"
-    "terminal closed; 143 terminated; 255 stopped with Ctrl-C (a job: 130, and 141\n"
-    "when the reader of its output went away); any other: the code of the run-time\n"
-    "error that stopped the program.\n";
+    "terminal closed; 143 terminated (128 + N for another signal N that ends a\n"
+    "process); 255 stopped with Ctrl-C (a job: 130, and 141 when the reader of its\n"
+    "output went away); any other: the code of the run-time error that stopped the\n"
+    "program.\n";
 
 constexpr const char* kVersion = "zem56 " ZEM56_VERSION "\n";
 
