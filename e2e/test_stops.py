@@ -128,12 +128,19 @@ class StopsTest(LongConversion, TerminalTestCase):
             os.mkfifo(t.path(FIFO))
             fd = os.open(t.path(FIFO), os.O_RDONLY | os.O_NONBLOCK)
             self.begin_conversion(t, FIFO, overwrite=True)
+            # A chunk at a time, so that the reader goes away long before the output's end
+            # even when it keeps up with the program.
             received = b""
             deadline = time.monotonic() + 10
             while len(received) < 300_000:
                 self.assertLess(time.monotonic(), deadline, "the output stopped coming")
-                received += self.read_available(fd)
-                time.sleep(0.005)
+                try:
+                    chunk = os.read(fd, 1 << 16)
+                except BlockingIOError:
+                    chunk = b""
+                if not chunk:  # nothing yet, or no writer yet
+                    time.sleep(0.005)
+                received += chunk
             os.close(fd)
             self.assertStoppedWith101(t)
             self.assertPrefixOfCleanRun(received, "what the reader got")
