@@ -43,12 +43,13 @@ enum class Written { kAll, kCut, kFailed };
 // (write_wait.h); when the wait ends without room, for a stop or an interrupt, the rest is
 // dropped. kFailed when the terminal refuses.
 Written WriteAll(int fd, std::string_view bytes) {
+  const auto began = std::chrono::steady_clock::now();
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitToWrite(fd) != WriteWait::kReady) return Written::kCut;
+      if (WaitToWrite(fd, began) != WriteWait::kReady) return Written::kCut;
     } else if (n < 0 && errno == EINTR) {
       // Only a descriptor that blocks gets here: a signal is its one way out of a stuck write.
       if (interrupts::Pending() != interrupts::Kind::kNone || interrupts::Stopping()) {

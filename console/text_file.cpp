@@ -173,6 +173,7 @@ void TextFile::Create() {
 }
 
 int TextFile::WriteOut(bool actOnInterrupts) {
+  const auto began = std::chrono::steady_clock::now();
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
@@ -183,7 +184,7 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const WriteWait wait = WaitToWrite(fd_);
+      const WriteWait wait = WaitToWrite(fd_, began);
       if (wait == WriteWait::kReady) continue;
       if (wait == WriteWait::kInterrupted && actOnInterrupts) {
         DropWritten(done);

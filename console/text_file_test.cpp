@@ -7,10 +7,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
@@ -330,6 +334,41 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
   const std::string received = Received();
   EXPECT_EQ(std::string(60000, 'y') + "\r\n", received.substr(0, 60002));
   EXPECT_LT(received.size(), 120002u);
+}
+
+TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannotHoldItUp) {
+  // The pipe full already, as when the stop came.
+  const int filler = open(Path("out.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string page(4096, 'f');
+  while (write(filler, page.data(), page.size()) > 0) {
+  }
+  close(filler);
+  // A page every tenth of a second: each wait for room is short, but 60000 bytes would take
+  // a second and a half.
+  std::atomic<bool> reading{true};
+  std::string taken;
+  std::thread slowReader([&] {
+    char buffer[4096];
+    while (reading) {
+      const ssize_t n = read(reader_, buffer, sizeof buffer);
+      if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  interrupts::BeginStop();
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    file.Write(std::string(60000, 'y'));
+  }  // written out on the way out
+  reading = false;
+  slowReader.join();
+  const std::string received = taken + Received();
+  const auto ys = std::count(received.begin(), received.end(), 'y');
+  EXPECT_GT(ys, 0) << "the reader got what it took";
+  EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
 }
 
 TEST(RunTimeErrorTest, Message) {

@@ -14,9 +14,9 @@ bool Writable(const pollfd& fd) { return fd.revents != 0; }
 
 }  // namespace
 
-WriteWait WaitToWrite(int fd) {
+WriteWait WaitToWrite(int fd, std::chrono::steady_clock::time_point writeBegan) {
   if (interrupts::Stopping()) {
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    const auto deadline = writeBegan + kStopWait;
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());

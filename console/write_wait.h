@@ -5,8 +5,9 @@
 // writer calls WaitToWrite. It sleeps until the descriptor takes bytes again, but comes back
 // at once when an interrupt request is pending or arrives meanwhile (the signal handlers wake
 // it), so the request is acted on within moments however long the reader sleeps. Once the
-// program is stopping, the wait is short: a reader that has stopped reading cannot hold up
-// the end, and what already reached it stays.
+// program is stopping, a write-out waits kStopWait in all, however its waits split the time:
+// a reader that has stopped reading, or takes a little now and then, cannot hold up the end,
+// and what already reached it stays.
 #ifndef ZEM56_CONSOLE_WRITE_WAIT_H_
 #define ZEM56_CONSOLE_WRITE_WAIT_H_
 
@@ -15,12 +16,13 @@
 enum class WriteWait {
   kReady,        // the descriptor takes bytes again (or has failed, which the write reports)
   kInterrupted,  // an interrupt request is pending
-  kGaveUp,       // the program is stopping and the reader took nothing for kStopWait
+  kGaveUp,       // the program is stopping and the write-out has waited kStopWait
 };
 
-// How long a write waits for room once the program is stopping.
+// How long a write-out waits for room in all once the program is stopping.
 inline constexpr std::chrono::milliseconds kStopWait{200};
 
-WriteWait WaitToWrite(int fd);
+// writeBegan: when the write-out that waits began.
+WriteWait WaitToWrite(int fd, std::chrono::steady_clock::time_point writeBegan);
 
 #endif  // ZEM56_CONSOLE_WRITE_WAIT_H_
