@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kSignals[SignalCleanup::kSignalCount] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Signal handlers cannot reach an object, so the path lives here, written only while the
 // signals are held back or the path is disarmed.
@@ -35,7 +35,7 @@ SignalCleanup::SignalCleanup() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   action.sa_mask = TheSignals();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     if (sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
     if (previous_[i].sa_handler == SIG_IGN) continue;
     installed_[i] = sigaction(kSignals[i], &action, nullptr) == 0;
@@ -44,7 +44,7 @@ SignalCleanup::SignalCleanup() {
 
 SignalCleanup::~SignalCleanup() {
   KeepOnSignal();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
   }
 }

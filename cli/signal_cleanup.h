@@ -13,17 +13,19 @@
 
 class SignalCleanup {
  public:
+  static constexpr int kSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGPIPE
+
   SignalCleanup();   // installs the handlers
   ~SignalCleanup();  // puts the previous actions back
   SignalCleanup(const SignalCleanup&) = delete;
   SignalCleanup& operator=(const SignalCleanup&) = delete;
 
  private:
-  struct sigaction previous_[4];
-  bool installed_[4] = {};
+  struct sigaction previous_[kSignalCount];
+  bool installed_[kSignalCount] = {};
 };
 
-// Holds the four signals back for its lifetime, so that a temporary file and the path the
+// Holds those signals back for its lifetime, so that a temporary file and the path the
 // handler removes come into being together.
 class SignalsHeldBack {
  public:
