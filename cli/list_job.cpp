@@ -7,7 +7,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
-#include "cli/selection.h"
+#include "dataset/padding.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataset/letter_case.h"
+#include "dataset/padding.h"
 
 namespace {
 
@@ -126,12 +127,6 @@ bool HasYear(const Catalogue& catalogue, int year) {
 }
 
 }  // namespace
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {

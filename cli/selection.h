@@ -17,10 +17,6 @@
 #include "cli/job_end.h"
 #include "dataset/catalogue.h"
 
-// The text without the blanks before and after it: a field of the index without its padding,
-// as the list job shows it and selections compare it, and an entry of a list.
-std::string_view TrimBlanks(std::string_view text);
-
 // Each ticks what selection names and gives back bad input, naming the item that is wrong and
 // where the right ones are listed, when one names nothing or the list is empty.
 JobEnd TickCountries(const std::string& selection, Catalogue& catalogue);
