@@ -67,9 +67,9 @@ void HoldClosedOutputStreams() {
 int RunCommandLine(int argc, char** argv) {
   HoldClosedOutputStreams();
   const std::string_view first = argv[1];
-  if (first == "list") return RunListJob(argc - 1, argv + 1);
-  if (first == "subset") return RunSubsetJob(argc - 1, argv + 1);
-  if (first == "convert") return RunConvertJob(argc - 1, argv + 1);
+  for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
+    if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
+  }
   if (argc == 2 && (first == "--help" || first == "-h")) return Print(stdout, kUsage, 0);
   if (argc == 2 && first == "--version") return Print(stdout, kVersion, 0);
   const bool knownFirst = first == "--help" || first == "-h" || first == "--version";

@@ -1,7 +1,6 @@
 // Reporting how a job ended.
 #include "cli/job_end.h"
 
-#include <cstdio>
 #include <cstring>
 
 JobEnd IoFailure(std::string_view file, int systemError) {
@@ -16,15 +15,4 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
     if (f.file.systemError() != 0) return IoFailure(f.name, f.file.systemError());
   }
   return IoFailure(files.begin()->name, 0);
-}
-
-int Finish(std::string_view job, const char* help, const JobEnd& end) {
-  if (help != nullptr) {
-    return std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0 ? kJobIoFailure : kJobDone;
-  }
-  if (!end.done()) {
-    std::fprintf(stderr, "zem56 %.*s: %s\n", static_cast<int>(job.size()), job.data(),
-                 end.message.c_str());
-  }
-  return end.status;
 }

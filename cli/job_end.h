@@ -37,8 +37,4 @@ struct NamedFile {
 // The I/O failure of the first of files whose last operation failed, after a RunTimeError.
 JobEnd IoFailureOf(std::initializer_list<NamedFile> files);
 
-// Prints help on standard output when the job was asked for it; otherwise writes
-// "zem56 JOB: message" on standard error unless the job is done. Gives back the status.
-int Finish(std::string_view job, const char* help, const JobEnd& end);
-
 #endif  // ZEM56_CLI_JOB_END_H_

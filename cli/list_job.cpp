@@ -74,8 +74,4 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunListJob(int argc, char** argv) {
-  bool help = false;
-  const JobEnd end = ListJob(argc, argv, help);
-  return Finish("list", help ? kHelp : nullptr, end);
-}
+const Job kListJob = {"list", kHelp, ListJob};

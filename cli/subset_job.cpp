@@ -7,7 +7,6 @@
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/selection.h"
-#include "cli/signal_cleanup.h"
 #include "subset/extraction.h"
 #include "subset/subset_line.h"
 
@@ -110,9 +109,4 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunSubsetJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
-  bool help = false;
-  const JobEnd end = SubsetJob(argc, argv, help);
-  return Finish("subset", help ? kHelp : nullptr, end);
-}
+const Job kSubsetJob = {"subset", kHelp, SubsetJob};
