@@ -1,6 +1,7 @@
 // zem56 subset: a subset of the data file, as "Perform Subsetting" writes it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/atomic_output.h"
 #include "cli/job_arguments.h"
@@ -39,11 +40,6 @@ constexpr const char* kHelp =
 
 enum : int { kHeader = 256 };
 
-// A repeated -c, -y or -v adds to its list.
-void AddTo(std::string& list, const std::string& more) {
-  list = list.empty() ? more : list + "," + more;
-}
-
 JobEnd SubsetJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
   JobEnd end = ParseJobArguments(argc, argv,
@@ -56,22 +52,20 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
                                  parsed);
   help = end.done() && parsed.help;
   if (!end.done() || help) return end;
-  std::string countries, years, variables, directory, target = "-";
-  bool given[3] = {};
+  // A repeated -c, -y or -v adds to its list; each value is a list of its own.
+  std::vector<std::string> countries, years, variables;
+  std::string directory, target = "-";
   bool header = false;
   for (const auto& [option, value] : parsed.options) {
     switch (option) {
       case 'c':
-        AddTo(countries, value);
-        given[0] = true;
+        countries.push_back(value);
         break;
       case 'y':
-        AddTo(years, value);
-        given[1] = true;
+        years.push_back(value);
         break;
       case 'v':
-        AddTo(variables, value);
-        given[2] = true;
+        variables.push_back(value);
         break;
       case kHeader:
         header = true;
@@ -88,9 +82,9 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
     return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
                     "choices from -c, -y and -v");
   }
-  if (!given[0]) return BadInput("which countries? give -c with codes or names, or -c all");
-  if (!given[1]) return BadInput("which years? give -y with years or ranges, or -y all");
-  if (!given[2]) return BadInput("which variables? give -v with names, or -v all");
+  if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
+  if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
+  if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
 
   JobDataSet dataSet;
   if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
