@@ -28,6 +28,10 @@ inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(me
 // "file: the system's reason for systemError".
 JobEnd IoFailure(std::string_view file, int systemError);
 
+// The message as one line on a terminal: a line end, a tab or another control character in it
+// (from an argument or a file name) is written as \n, \r, \t or \xHH.
+std::string OneLine(std::string_view message);
+
 // A file a job works on, under the name its messages use.
 struct NamedFile {
   const TextFile& file;

@@ -6,13 +6,24 @@
 
 #include "cli/signal_cleanup.h"
 
+namespace {
+
+// The job's help on standard output; a help that cannot be written is an I/O failure.
+JobEnd PrintHelp(const char* help) {
+  errno = 0;
+  if (std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0) {
+    return IoFailure("standard output", errno);
+  }
+  return {};
+}
+
+}  // namespace
+
 int RunJob(const Job& job, int argc, char** argv) {
   const SignalCleanup cleanup;
   bool help = false;
-  const JobEnd end = job.work(argc, argv, help);
-  if (help) {
-    return std::fputs(job.help, stdout) < 0 || std::fflush(stdout) != 0 ? kJobIoFailure : kJobDone;
-  }
-  if (!end.done()) std::fprintf(stderr, "zem56 %s: %s\n", job.name, end.message.c_str());
+  JobEnd end = job.work(argc, argv, help);
+  if (help) end = PrintHelp(job.help);
+  if (!end.done()) std::fprintf(stderr, "zem56 %s: %s\n", job.name, OneLine(end.message).c_str());
   return end.status;
 }

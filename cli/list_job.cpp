@@ -42,7 +42,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   }
   const std::string& which = parsed.operands[0];
   if (which != "countries" && which != "years" && which != "variables") {
-    return BadInput("\"" + which + "\" is not a list; " + kWhich);
+    return BadInput("\"" + which + "\" is not a list; " + kWhich + ". Try 'zem56 list --help'.");
   }
 
   JobDataSet dataSet;

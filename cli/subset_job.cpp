@@ -80,7 +80,7 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   }
   if (!parsed.operands.empty()) {
     return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
-                    "choices from -c, -y and -v");
+                    "choices from -c, -y and -v. Try 'zem56 subset --help'.");
   }
   if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
   if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
