@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dataset/letter_case.h"
@@ -42,37 +41,53 @@ std::size_t Edits(const std::string& a, const std::string& b) {
   return d[a.size()][b.size()];
 }
 
+// How close a candidate is to the item: 0 when one begins the other as the rules allow, else
+// 1 + its edits; beyond kMostEdits + 1 it is not close at all.
+constexpr std::size_t kFar = kMostEdits + 2;
+
+std::size_t Distance(const std::string& wrong, const Candidate& candidate) {
+  const std::string text = Lower(candidate.text);
+  if (text.empty()) return kFar;
+  if (BeginsWith(text, wrong) || (candidate.cut && BeginsWith(wrong, text))) return 0;
+  // A text more than two letters longer or shorter is more than two edits away.
+  const std::size_t longer = std::max(text.size(), wrong.size());
+  if (longer - std::min(text.size(), wrong.size()) > kMostEdits) return kFar;
+  const std::size_t edits = Edits(wrong, text);
+  return edits <= kMostEdits && edits < wrong.size() ? 1 + edits : kFar;
+}
+
+struct Close {
+  std::size_t distance;
+  std::string_view text;
+};
+
 }  // namespace
 
 std::vector<std::string_view> CloseCandidates(std::string_view item,
                                               const std::vector<Candidate>& candidates) {
   const std::string wrong = Lower(item);
-  std::vector<std::string_view> begun;
-  std::vector<std::pair<std::size_t, std::string_view>> edited;  // edits, text; stable order
-  std::vector<std::string> seen;
+  // The closest candidate of each entry, the entries in their order.
+  std::vector<Close> entries;
+  int entry = 0;
   for (const Candidate& candidate : candidates) {
-    const std::string text = Lower(candidate.text);
-    if (text.empty() || std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
-    seen.push_back(text);
-    if (BeginsWith(text, wrong) || (candidate.cut && BeginsWith(wrong, text))) {
-      begun.push_back(candidate.text);
-      continue;
+    const std::size_t distance = Distance(wrong, candidate);
+    if (entries.empty() || candidate.entry != entry) {
+      entries.push_back({kFar, {}});
+      entry = candidate.entry;
     }
-    // A text more than two letters longer or shorter is more than two edits away.
-    const std::size_t longer = std::max(text.size(), wrong.size());
-    if (longer - std::min(text.size(), wrong.size()) > kMostEdits) continue;
-    const std::size_t edits = Edits(wrong, text);
-    if (edits <= kMostEdits && edits < wrong.size()) edited.emplace_back(edits, candidate.text);
+    if (distance < entries.back().distance) entries.back() = {distance, candidate.text};
   }
-  if (!begun.empty()) {
-    begun.resize(std::min(begun.size(), kMostSuggestions));
-    return begun;
-  }
-  std::stable_sort(edited.begin(), edited.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto begun = [](const Close& c) { return c.distance == 0; };
+  const bool anyBegun = std::any_of(entries.begin(), entries.end(), begun);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Close& a, const Close& b) { return a.distance < b.distance; });
   std::vector<std::string_view> close;
-  for (const auto& [edits, text] : edited) {
-    if (close.size() < kMostSuggestions) close.push_back(text);
+  for (const Close& c : entries) {
+    const bool wanted = anyBegun ? begun(c) : c.distance < kFar;
+    const bool shown = std::any_of(close.begin(), close.end(), [&](std::string_view text) {
+      return EqualIgnoringCase(text, c.text);
+    });
+    if (wanted && !shown && close.size() < kMostSuggestions) close.push_back(c.text);
   }
   return close;
 }
