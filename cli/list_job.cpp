@@ -33,7 +33,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   if (help) return {};
   std::string directory;
   for (const auto& [option, value] : parsed.options) {
-    if (option == 'd') directory = value;
+    if (JobEnd end = TakeDirectory(value, directory); !end.done()) return end;
   }
   const std::string kWhich = "name countries, years or variables";
   if (parsed.operands.size() != 1) {

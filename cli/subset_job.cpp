@@ -80,7 +80,7 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
         header = true;
         break;
       case 'd':
-        directory = value;
+        if (end = TakeDirectory(value, directory); !end.done()) return end;
         break;
       default:
         target = value;
