@@ -3,6 +3,7 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -89,15 +90,14 @@ bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, std::st
 JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& catalogue) {
   std::string message = std::string(kind.option) + " " + Quoted(item) +
                         (IsPattern(item) ? " matches " : " is ") + kind.unknown;
-  // An entry is shown by its name rather than its code when both are as close.
   std::vector<Candidate> candidates;
   for (int k = 1; k <= kind.count(catalogue); ++k) {
-    for (const bool names : {true, false}) {
-      for (const Field& field : kind.fields(catalogue, k)) {
-        const std::string_view text = TrimBlanks(field.text);
-        if (field.isName == names)
-          candidates.push_back({k, text, names && text.size() == field.width});
-      }
+    std::vector<Field> fields = kind.fields(catalogue, k);
+    // An entry is shown by its name rather than its code when both are as close.
+    std::stable_partition(fields.begin(), fields.end(), [](const Field& f) { return f.isName; });
+    for (const Field& field : fields) {
+      const std::string_view text = TrimBlanks(field.text);
+      candidates.push_back({k, text, field.isName && text.size() == field.width});
     }
   }
   const std::vector<std::string_view> close =
