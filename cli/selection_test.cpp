@@ -7,32 +7,23 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "dataset/test_catalogue.h"
 
 namespace {
 
 // Codes and names as the index file pads them, one name holding a comma, one cut at its 14
 // characters, and entries whose names hold the characters of a pattern.
-const char* const kCountries[][2] = {
+const std::vector<std::pair<const char*, const char*>> kCountries = {
     {"  2", "Afghanistan   "}, {"DEU", "Germany       "}, {"GHA", "Ghana         "},
     {"GRC", "Greece        "}, {"KOR", "Korea, Rep.   "}, {"PRK", "Korea         "},
     {"TTO", "Trinidad & Tob"}, {"SEN", "Senegal       "}, {"SGP", "Singapore     "},
     {"X*Y", "Star*Land     "}, {"Q?1", "Isle [North]  "},
 };
-const char* const kVariables[] = {"POP   ", "GDP   ", "GDPPC ", "LIFEXP", "GDP*  ", "GDP2  "};
-
-Catalogue MakeCatalogue(int firstYear, int years) {
-  Catalogue catalogue;
-  for (const auto& [code, name] : kCountries) {
-    CountryEntry& entry = catalogue.countries[++catalogue.countryCount];
-    entry.code = code;
-    entry.name = name;
-  }
-  for (const char* name : kVariables) catalogue.variables[++catalogue.variableCount].name = name;
-  catalogue.firstYear = static_cast<std::int16_t>(firstYear);
-  catalogue.yearCount = static_cast<std::int16_t>(years);
-  return catalogue;
-}
+const std::vector<const char*> kVariables = {"POP   ", "GDP   ", "GDPPC ",
+                                             "LIFEXP", "GDP*  ", "GDP2  "};
 
 struct TickCase {
   const char* name;
@@ -200,7 +191,7 @@ class TickTest : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(TickTest, TicksWhatTheListNames) {
   const TickCase& c = GetParam();
-  Catalogue catalogue = MakeCatalogue(c.firstYear, 5);
+  Catalogue catalogue = CatalogueOf(kCountries, kVariables, c.firstYear, 5);
   const JobEnd end = c.list == 'c'   ? TickCountries(c.given, catalogue)
                      : c.list == 'y' ? TickYears(c.given, catalogue)
                                      : TickVariables(c.given, catalogue);
@@ -224,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickTest, ::testing::ValuesIn(kTickCases),
 
 // A list given in one piece is the list of one option.
 TEST(TickTest, OneSelectionAsText) {
-  Catalogue catalogue = MakeCatalogue(1990, 5);
+  Catalogue catalogue = CatalogueOf(kCountries, kVariables, 1990, 5);
   EXPECT_TRUE(TickCountries(std::string("DEU,ghana"), catalogue).done());
   EXPECT_TRUE(catalogue.countries[2].selected && catalogue.countries[3].selected);
   EXPECT_FALSE(catalogue.countries[1].selected);

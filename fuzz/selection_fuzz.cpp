@@ -7,35 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/selection.h"
+#include "dataset/test_catalogue.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
 
 // Padded codes and names, a name that holds a comma, one that fills its field, an empty code,
 // and names that hold the characters of a pattern.
-const char* const kCountries[][2] = {
+const std::vector<std::pair<const char*, const char*>> kCountries = {
     {"  2", "Afghanistan   "}, {"DEU", "Germany       "}, {"KOR", "Korea, Rep.   "},
     {"PRK", "Korea         "}, {"TTO", "Trinidad & Tob"}, {"", "Star*Land [x] "},
     {"A?B", "all           "},
 };
-const char* const kVariables[] = {"POP   ", "GDP   ", "GDP*  ", "LIFEXP", "[A]   ", ""};
+const std::vector<const char*> kVariables = {"POP   ", "GDP   ", "GDP*  ", "LIFEXP", "[A]   ", ""};
 constexpr int kYears = 12;
-
-Catalogue MakeCatalogue(std::int16_t firstYear) {
-  Catalogue catalogue;
-  for (const auto& [code, name] : kCountries) {
-    CountryEntry& entry = catalogue.countries[++catalogue.countryCount];
-    entry.code = code;
-    entry.name = name;
-  }
-  for (const char* name : kVariables) catalogue.variables[++catalogue.variableCount].name = name;
-  catalogue.firstYear = firstYear;
-  catalogue.yearCount = kYears;
-  return catalogue;
-}
 
 using Tick = JobEnd (*)(const std::string&, Catalogue&);
 using Ticks = std::vector<bool>;
@@ -44,11 +33,13 @@ using Ticks = std::vector<bool>;
 Ticks TicksOf(const Catalogue& catalogue, char list) {
   Ticks ticks;
   if (list == 'c') {
-    for (int k = 1; k <= catalogue.countryCount; ++k) ticks.push_back(catalogue.countries[k].selected);
+    for (int k = 1; k <= catalogue.countryCount; ++k)
+      ticks.push_back(catalogue.countries[k].selected);
   } else if (list == 'y') {
     for (int k = 1; k <= catalogue.yearCount; ++k) ticks.push_back(catalogue.yearSelected[k]);
   } else {
-    for (int k = 1; k <= catalogue.variableCount; ++k) ticks.push_back(catalogue.variables[k].selected);
+    for (int k = 1; k <= catalogue.variableCount; ++k)
+      ticks.push_back(catalogue.variables[k].selected);
   }
   return ticks;
 }
@@ -68,7 +59,7 @@ struct Outcome {
 
 Outcome Run(Tick tick, char list, const std::string& selection, std::int16_t firstYear,
             bool alternate) {
-  Catalogue catalogue = MakeCatalogue(firstYear);
+  Catalogue catalogue = CatalogueOf(kCountries, kVariables, firstYear, kYears);
   SetTicks(catalogue, false, alternate);
   const Ticks before = TicksOf(catalogue, list);
   const JobEnd end = tick(selection, catalogue);
