@@ -2,41 +2,17 @@
 # The completion script in bash: for each command line of the table below, the words are set
 # as bash sets them (COMP_WORDS, COMP_CWORD), the completion function is called, and what it
 # offers (COMPREPLY, in any order) must be the completions expected. The program is the one
-# built; the data sets are small ones made here, with names that need quoting.
+# built; the data sets are the small ones of fixture.sh, with names that need quoting.
 #
 #   completion/completion_test.sh PROGRAM COMPLETION_SCRIPT
 set -uo pipefail
-program=$1
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 script=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zem56-completion-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-# A data set in folder $1 with the years from $2 to $3, the variables in $4 and the countries
-# that follow as code and name, in the index file's fixed-width fields.
-write_data_set() {
-  local folder=$1 first=$2 last=$3 variables=($4) countries=("${@:5}") i year line=0
-  mkdir -p "$folder"
-  {
-    printf '%d %d %d %d' $((${#countries[@]} / 2)) ${#variables[@]} $((last - first + 1)) "$first"
-    printf '%3s%-14s' "${countries[@]}"
-    printf '%-6s' "${variables[@]}"
-    printf '\r\n'
-  } >"$folder/ZEM56.IDX"
-  for ((i = 1; i < ${#countries[@]}; i += 2)); do
-    for ((year = first; year <= last; year++)); do
-      line=$((line + 1))
-      printf '%5d  "%s"  %d' "$line" "${countries[i]}" "$year"
-      printf '  %d.0' "${!variables[@]}"
-      printf '\r\n'
-    done
-  done >"$folder/zem56.asc"
-}
-
-write_data_set "$scratch/data" 1990 1991 "POP GDPPC GDPGR" \
-  2 "Korea, Rep." 14 "Costa Rica" 27 "Cote d'Ivoire" 130 Germany 131 Georgia
-write_data_set "$scratch/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
-mkdir "$scratch/data/subsets"
-touch "$scratch/data/subsets/a.asc" "$scratch/data/notes file.txt"
+. "$(dirname "$0")/fixture.sh"
+zem56_completion_fixture "$scratch"
 
 # A program whose help has a job and options that the built one has not: the completion knows
 # what the help it finds says.

@@ -1,0 +1,35 @@
+# The data sets the completion tests complete from: small, in the index file's fixed-width
+# fields, with country names that need quoting on a command line.
+#
+# Sourced by completion_test.sh and readline_test.sh:   zem56_completion_fixture FOLDER
+
+# A data set in folder $1 with the years from $2 to $3, the variables in $4 and the countries
+# that follow as code and name, in the index file's fixed-width fields.
+write_data_set() {
+  local folder=$1 first=$2 last=$3 variables=($4) countries=("${@:5}") i year line=0
+  mkdir -p "$folder"
+  {
+    printf '%d %d %d %d' $((${#countries[@]} / 2)) ${#variables[@]} $((last - first + 1)) "$first"
+    printf '%3s%-14s' "${countries[@]}"
+    printf '%-6s' "${variables[@]}"
+    printf '\r\n'
+  } >"$folder/ZEM56.IDX"
+  for ((i = 1; i < ${#countries[@]}; i += 2)); do
+    for ((year = first; year <= last; year++)); do
+      line=$((line + 1))
+      printf '%5d  "%s"  %d' "$line" "${countries[i]}" "$year"
+      printf '  %d.0' "${!variables[@]}"
+      printf '\r\n'
+    done
+  done >"$folder/zem56.asc"
+}
+
+# In folder $1: the data set data/ (with a folder and a file name holding a blank beside it)
+# and the data set other/.
+zem56_completion_fixture() {
+  write_data_set "$1/data" 1990 1991 "POP GDPPC GDPGR" \
+    2 "Korea, Rep." 14 "Costa Rica" 27 "Cote d'Ivoire" 130 Germany 131 Georgia
+  write_data_set "$1/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
+  mkdir "$1/data/subsets"
+  touch "$1/data/subsets/a.asc" "$1/data/notes file.txt"
+}
