@@ -50,7 +50,8 @@ EOF
 )
 
 tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 -c "$scratch/data" \
-  env -i HOME="$scratch" HISTFILE=/dev/null TERM=screen PATH="$scratch/bin:/usr/bin:/bin" bash --norc --noprofile
+  env -i HOME="$scratch" HISTFILE=/dev/null TERM=screen PATH="$scratch/bin:/usr/bin:/bin" \
+  bash --norc --noprofile
 tmux -S "$socket" send-keys -l ". '$script'; bind 'set bell-style none'"
 tmux -S "$socket" send-keys Enter
 
