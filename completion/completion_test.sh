@@ -21,7 +21,9 @@ cat >"$scratch/later-zem56" <<'EOF'
 case "$*" in
   --help) printf 'Usage: zem56\n       zem56 merge A B\n       zem56 convert INPUT\n' ;;
   "convert --help")
-    printf 'Usage: zem56 convert [--format csv|tsv] INPUT [-o FILE]\n\n'
+    printf 'Usage: zem56 convert [--format csv|tsv] INPUT [-o FILE]\n'
+    printf '       zem56 convert --format csv|tsv --log FILE\n'
+    printf '                     INPUT [-o FILE]\n\n'
     printf '      --format csv|tsv  the table format\n'
     printf '      --log FILE        where the log goes\n'
     printf '      --no-header       no header line\n'
@@ -133,6 +135,8 @@ data   later-zem56  => convert ; merge
 data   later-zem56 convert -- => --format ; --log ; --no-header ; --output
 data   later-zem56 convert --format  => csv ; tsv
 data   later-zem56 convert --log n => notes file.txt
+data   later-zem56 convert n => notes file.txt
+data   later-zem56 convert zem56.asc  =>
 EOF
 )
 
