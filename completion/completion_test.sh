@@ -108,7 +108,8 @@ data   zem56 subset -y 1990- => 1990-1990 ; 1990-1991
 data   zem56 subset -y 1990,1991-1990,199 => 1990,1991-1990,1990 ; 1990,1991-1990,1991
 data   zem56 subset -v gdp => GDPGR ; GDPPC
 data   zem56 subset -v pop,GDPP => pop,GDPPC
-data   zem56 subset -c Germany -v POP -y 1990 --header -v  => GDPGR ; GDPPC ; POP ; all
+data   zem56 subset -c Germany -v POP -y 1990 --header -v  => 'EXP[*]' ; GDPGR ; GDPPC ; POP ; all
+data   zem56 subset -v POP,e => POP,'EXP[*]'
 data   zem56 subset -d ../other -c T => 'Trinidad & Tob' ; Tunisia
 data   zem56 subset -c T| -d ../other => 'Trinidad & Tob' ; Tunisia
 data   zem56 subset --dir=../other -v  => LABOR ; all

@@ -6,7 +6,8 @@
 # A data set in folder $1 with the years from $2 to $3, the variables in $4 and the countries
 # that follow as code and name, in the index file's fixed-width fields.
 write_data_set() {
-  local folder=$1 first=$2 last=$3 variables=($4) countries=("${@:5}") i year line=0
+  local folder=$1 first=$2 last=$3 variables countries=("${@:5}") i year line=0
+  read -ra variables <<<"$4"
   mkdir -p "$folder"
   {
     printf '%d %d %d %d' $((${#countries[@]} / 2)) ${#variables[@]} $((last - first + 1)) "$first"
@@ -24,10 +25,10 @@ write_data_set() {
   done >"$folder/zem56.asc"
 }
 
-# In folder $1: the data set data/ (with a folder and a file name holding a blank beside it)
-# and the data set other/.
+# In folder $1: the data set data/ (with a folder and a file name holding a blank beside it,
+# and a variable whose name would be a pattern) and the data set other/.
 zem56_completion_fixture() {
-  write_data_set "$1/data" 1990 1991 "POP GDPPC GDPGR" \
+  write_data_set "$1/data" 1990 1991 "POP GDPPC GDPGR EXP*" \
     2 "Korea, Rep." 14 "Costa Rica" 27 "Cote d'Ivoire" 130 Germany 131 Georgia
   write_data_set "$1/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
   mkdir "$1/data/subsets"
