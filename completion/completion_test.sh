@@ -2,7 +2,7 @@
 # The completion script in bash: for each command line of the table below, the words are set
 # as bash sets them (COMP_WORDS, COMP_CWORD), the completion function is called, and what it
 # offers (COMPREPLY, in any order) must be the completions expected. The program is the one
-# built; the data sets are the small ones of fixture.sh, with names that need quoting.
+# built; the data sets are the small ones of test_support.sh, with names that need quoting.
 #
 #   completion/completion_test.sh PROGRAM COMPLETION_SCRIPT
 set -uo pipefail
@@ -11,7 +11,7 @@ script=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zem56-completion-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-. "$(dirname "$0")/fixture.sh"
+. "$(dirname "$0")/test_support.sh"
 zem56_completion_fixture "$scratch"
 
 # A program whose help has a job and options that the built one has not: the completion knows
@@ -160,12 +160,7 @@ while IFS= read -r case; do
   COMPREPLY=()
   (cd "$scratch/$folder" && _zem56 && printf '%s\n' "${COMPREPLY[@]}") >"$scratch/offered"
   offered=$(LC_ALL=C sort "$scratch/offered" | sed '/^$/d' | paste -sd ';' | sed 's/;/ ; /g')
-  if [ "$offered" != "$expected" ]; then
-    echo "FAIL in $folder/: $line"
-    echo "  expected: $expected"
-    echo "  offered:  $offered"
-    failures=$((failures + 1))
-  fi
+  zem56_expect "in $folder/: $line" "$expected" "$offered"
 done <<<"$cases"
 count=$(wc -l <<<"$cases")
 echo "$((count - failures)) of $count command lines complete as expected"

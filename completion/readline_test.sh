@@ -14,7 +14,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zem56-readline-XXXXXX")
 socket=$scratch/tmux
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 
-. "$(dirname "$0")/fixture.sh"
+. "$(dirname "$0")/test_support.sh"
 zem56_completion_fixture "$scratch"
 # The zem56 on the PATH: the program for what the completion asks of it (its help, its
 # lists), else it prints its words, each in brackets.
@@ -80,12 +80,7 @@ while IFS= read -r case; do
   # A line left unfinished (an open quote) is dropped, so that the next case starts afresh.
   [ -n "$got" ] || tmux -S "$socket" send-keys C-c
   got=${got%"<end $number>"}
-  if [ "$got" != "$expected" ]; then
-    echo "FAIL: $typed<Tab>"
-    echo "  expected: $expected"
-    echo "  got:      $got"
-    failures=$((failures + 1))
-  fi
+  zem56_expect "$typed<Tab>" "$expected" "$got"
 done <<<"$cases"
 if [ "$failures" != 0 ]; then
   echo "The terminal at the end:"

@@ -1,7 +1,9 @@
-# The data sets the completion tests complete from: small, in the index file's fixed-width
-# fields, with country names that need quoting on a command line.
+# What the completion tests share: the data sets they complete from (small, in the index
+# file's fixed-width fields, with country names that need quoting on a command line), and the
+# check of one case against what was expected.
 #
-# Sourced by completion_test.sh and readline_test.sh:   zem56_completion_fixture FOLDER
+# Sourced by completion_test.sh and readline_test.sh:   zem56_completion_fixture FOLDER,
+# zem56_expect CASE EXPECTED GOT
 
 # A data set in folder $1 with the years from $2 to $3, the variables in $4 and the countries
 # that follow as code and name, in the index file's fixed-width fields.
@@ -33,4 +35,13 @@ zem56_completion_fixture() {
   write_data_set "$1/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
   mkdir "$1/data/subsets"
   touch "$1/data/subsets/a.asc" "$1/data/notes file.txt"
+}
+
+# Counts a failure in failures and shows it when GOT ($3) is not EXPECTED ($2) for CASE ($1).
+zem56_expect() {
+  [ "$3" = "$2" ] && return 0
+  echo "FAIL: $1"
+  echo "  expected: $2"
+  echo "  got:      $3"
+  failures=$((failures + 1))
 }
