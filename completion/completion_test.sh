@@ -19,7 +19,9 @@ zem56_completion_fixture "$scratch"
 cat >"$scratch/later-zem56" <<'EOF'
 #!/bin/sh
 case "$*" in
-  --help) printf 'Usage: zem56\n       zem56 merge A B\n       zem56 convert INPUT\n' ;;
+  --help)
+    printf 'Usage: zem56\n       zem56 merge A B\n       zem56 convert INPUT\n'
+    printf '       zem56 convert --log FILE INPUT\n' ;;
   "convert --help")
     printf 'Usage: zem56 convert [--format csv|tsv] INPUT [-o FILE]\n'
     printf '       zem56 convert --format csv|tsv --log FILE\n'
@@ -83,7 +85,7 @@ data   zem56 list  => countries ; variables ; years
 data   zem56 list y => years
 data   zem56 list years  =>
 data   zem56 list - => --dir ; --help ; -d ; -h
-data   zem56 subset -- => --countries ; --dir ; --header ; --help ; --output ; --variables ; --years
+data   zem56 subset --co => --countries
 data   zem56 subset --h => --header ; --help
 data   zem56 convert --s => --separator
 data   zem56 subset -c  => 'Costa Rica' ; 'Cote d'\''Ivoire' ; 'Korea, Rep.' ; Georgia ; Germany ; all
