@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/run_program.h"
+#include "testing/run_program.h"
 #include "testing/scratch_folder.h"
 #include "testing/fixture_data_set.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_in_process.h"
+#include "testing/run_in_process.h"
 #include "console/sys_io.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"

@@ -8,7 +8,7 @@
 
 #include "dataset/field_scanner.h"
 #include "testing/scratch_folder.h"
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
-#include "dataset/test_data_set_check.h"
+#include "testing/data_set_check.h"
 #include "testing/current_folder.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "console/sys_io.h"
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/open_descriptors.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 

@@ -11,7 +11,7 @@
 #include "console/run_time_error.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/screen_checks.h"

@@ -14,8 +14,8 @@
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
-#include "fuzz/reference_text.h"
+#include "testing/reference_lines.h"
+#include "testing/reference_text.h"
 #include "subset/extraction.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

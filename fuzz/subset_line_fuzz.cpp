@@ -9,7 +9,7 @@
 
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 #include "subset/subset_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

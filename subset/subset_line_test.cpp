@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 
 namespace {
 

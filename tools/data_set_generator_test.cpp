@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dataset/test_data_set_check.h"
+#include "testing/data_set_check.h"
 #include "testing/scratch_folder.h"
 
 namespace {

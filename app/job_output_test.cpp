@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_in_process.h"
+#include "testing/run_in_process.h"
 #include "console/scripted_backend.h"
 #include "convert/convert_file.h"
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"

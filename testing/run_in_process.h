@@ -1,7 +1,7 @@
 // Test support: the program's command line run in the test's own process, from a list of
 // arguments after the program's name.
-#ifndef ZEM56_CLI_RUN_IN_PROCESS_H_
-#define ZEM56_CLI_RUN_IN_PROCESS_H_
+#ifndef ZEM56_TESTING_RUN_IN_PROCESS_H_
+#define ZEM56_TESTING_RUN_IN_PROCESS_H_
 
 #include <string>
 #include <vector>
@@ -16,4 +16,4 @@ inline int RunInProcess(std::vector<std::string> args) {
   return RunCommandLine(static_cast<int>(args.size()), argv.data());
 }
 
-#endif  // ZEM56_CLI_RUN_IN_PROCESS_H_
+#endif  // ZEM56_TESTING_RUN_IN_PROCESS_H_

@@ -1,7 +1,7 @@
 // MatchesItsIndex: a test check that a data set directory's data file holds exactly what its
 // index promises, in the layout the readers rely on.
-#ifndef ZEM56_DATASET_TEST_DATA_SET_CHECK_H_
-#define ZEM56_DATASET_TEST_DATA_SET_CHECK_H_
+#ifndef ZEM56_TESTING_DATA_SET_CHECK_H_
+#define ZEM56_TESTING_DATA_SET_CHECK_H_
 
 #include <gtest/gtest.h>
 
@@ -65,4 +65,4 @@ inline ::testing::AssertionResult MatchesItsIndex(const std::string& dir, Catalo
   return ::testing::AssertionSuccess();
 }
 
-#endif  // ZEM56_DATASET_TEST_DATA_SET_CHECK_H_
+#endif  // ZEM56_TESTING_DATA_SET_CHECK_H_

@@ -6,8 +6,8 @@
 // It knows the program's screens by their fixed texts. On a screen it does not know, or after
 // too many key waits, it stops typing, and the program's next key read throws
 // ScriptExhausted; lost() and lostScreen() then say where it was.
-#ifndef ZEM56_FAULTS_ROBOT_USER_H_
-#define ZEM56_FAULTS_ROBOT_USER_H_
+#ifndef ZEM56_TESTING_ROBOT_USER_H_
+#define ZEM56_TESTING_ROBOT_USER_H_
 
 #include <functional>
 #include <string>
@@ -77,4 +77,4 @@ struct RobotRun {
 // ends the run.
 RobotRun RunWithRobot(const RobotUser::Plan& plan);
 
-#endif  // ZEM56_FAULTS_ROBOT_USER_H_
+#endif  // ZEM56_TESTING_ROBOT_USER_H_

@@ -1,5 +1,5 @@
 // The robot user: one rule for each screen of the program.
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 
 #include <algorithm>
 

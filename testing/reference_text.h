@@ -1,7 +1,7 @@
 // Plain models of the text-file reads and of line entry, written straight from the rules
 // with none of the buffering of the real code, for the harnesses to compare against.
-#ifndef ZEM56_FUZZ_REFERENCE_TEXT_H_
-#define ZEM56_FUZZ_REFERENCE_TEXT_H_
+#ifndef ZEM56_TESTING_REFERENCE_TEXT_H_
+#define ZEM56_TESTING_REFERENCE_TEXT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -129,4 +129,4 @@ class ReferenceLineEntry {
   std::string previous_;
 };
 
-#endif  // ZEM56_FUZZ_REFERENCE_TEXT_H_
+#endif  // ZEM56_TESTING_REFERENCE_TEXT_H_

@@ -1,8 +1,8 @@
 // The literal models of the two line rewrites, written step by step from the rules with the
 // in-place field scanner and Spaces, for the harnesses and the agreement tests to compare the
 // real ones against. They are the only models of the two rules.
-#ifndef ZEM56_FUZZ_REFERENCE_LINES_H_
-#define ZEM56_FUZZ_REFERENCE_LINES_H_
+#ifndef ZEM56_TESTING_REFERENCE_LINES_H_
+#define ZEM56_TESTING_REFERENCE_LINES_H_
 
 #include <cstdint>
 #include <string>
@@ -61,4 +61,4 @@ inline std::string ReferenceSubsetLine(std::string_view text, const Catalogue& c
   return out + "\r\n";
 }
 
-#endif  // ZEM56_FUZZ_REFERENCE_LINES_H_
+#endif  // ZEM56_TESTING_REFERENCE_LINES_H_
