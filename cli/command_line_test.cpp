@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "testing/fixture_data_set.h"
 #include "testing/run_program.h"
 #include "testing/scratch_folder.h"
-#include "testing/fixture_data_set.h"
 
 namespace {
 

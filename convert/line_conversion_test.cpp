@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dataset/field_scanner.h"
-#include "testing/scratch_folder.h"
 #include "testing/reference_lines.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
-#include "testing/data_set_check.h"
 #include "testing/current_folder.h"
+#include "testing/data_set_check.h"
 
 namespace {
 

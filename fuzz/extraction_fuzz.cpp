@@ -14,9 +14,9 @@
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
+#include "subset/extraction.h"
 #include "testing/reference_lines.h"
 #include "testing/reference_text.h"
-#include "subset/extraction.h"
 
 namespace {
 

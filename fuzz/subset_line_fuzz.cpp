@@ -9,8 +9,8 @@
 
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "testing/reference_lines.h"
 #include "subset/subset_line.h"
+#include "testing/reference_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;

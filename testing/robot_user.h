@@ -72,9 +72,10 @@ struct RobotRun {
   int yesNoAnswers = 0;
 };
 
-// Runs the program from its main menu to its end with a robot following plan, in the
-// current directory, the way main does: a run-time error unwinds (closing every file) and
-// ends the run.
-RobotRun RunWithRobot(const RobotUser::Plan& plan);
+// Runs program (the program from its main menu, RunMainMenu) on a scripted console to its
+// end with a robot following plan, in the current directory, the way main does: a run-time
+// error unwinds (closing every file) and ends the run.
+RobotRun RunWithRobot(const RobotUser::Plan& plan,
+                      const std::function<void(Console&)>& program);
 
 #endif  // ZEM56_TESTING_ROBOT_USER_H_

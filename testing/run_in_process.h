@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-
-inline int RunInProcess(std::vector<std::string> args) {
+// Runs program (the command line's entry, RunCommandLine) with args as its arguments and
+// gives back its status.
+inline int RunInProcess(int (*program)(int, char**), std::vector<std::string> args) {
   args.insert(args.begin(), "zem56");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return RunCommandLine(static_cast<int>(args.size()), argv.data());
+  return program(static_cast<int>(args.size()), argv.data());
 }
 
 #endif  // ZEM56_TESTING_RUN_IN_PROCESS_H_
