@@ -1,36 +1,53 @@
 // MatchesItsIndex: a test check that a data set directory's data file holds exactly what its
-// index promises, in the layout the readers rely on.
+// index promises, in the layout the readers rely on. Both files are read by the models of the
+// rules, not by the program's readers.
 #ifndef ZEM56_TESTING_DATA_SET_CHECK_H_
 #define ZEM56_TESTING_DATA_SET_CHECK_H_
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "dataset/catalogue.h"
-#include "dataset/field_scanner.h"
 #include "testing/file_bytes.h"
+#include "testing/reference_fields.h"
+#include "testing/reference_text.h"
 
-// Loads the catalogue from dir/ZEM56.IDX into catalogue, then checks dir/zem56.asc: CR LF
+// Reads dir/ZEM56.IDX (the country, variable and year counts, the first year, then 17
+// characters of code and name for each country) and checks dir/zem56.asc against it: CR LF
 // line ends and nothing else of code 13, 10 or 26; no line longer than 255 characters;
-// countryCount x linesPerCountry lines, country by country and year by year in the index's
-// order, each with its line number, the country's name (without its padding blanks) in
-// double quotes, the year, and exactly variableCount values.
-inline ::testing::AssertionResult MatchesItsIndex(const std::string& dir, Catalogue& catalogue) {
-  TextFile index;
-  index.Assign(dir + "/ZEM56.IDX");
-  if (index.TryOpenRead() != 0) return ::testing::AssertionFailure() << "no index in " << dir;
-  LoadCatalogue(index, catalogue);
+// countries x years lines, country by country and year by year in the index's order, each
+// with its line number, the country's name (without its padding blanks) in double quotes,
+// the year, and exactly one value for each variable.
+inline ::testing::AssertionResult MatchesItsIndex(const std::string& dir) {
+  const std::string indexBytes = GetFile(dir + "/ZEM56.IDX");
+  if (indexBytes.empty()) return ::testing::AssertionFailure() << "no index in " << dir;
+  ReferenceTextFile index(indexBytes);
+  int counts[4] = {};  // countries, variables, years, the first year
+  for (int& count : counts) {
+    const std::optional<std::int16_t> value = index.ReadInt();
+    if (!value) return ::testing::AssertionFailure() << "a count of the index is no number";
+    count = *value;
+  }
+  const int countries = counts[0], variables = counts[1], years = counts[2];
+  const int firstYear = counts[3];
+  std::vector<std::string> names;
+  for (int j = 1; j <= countries; ++j) {
+    index.ReadText(3);
+    std::string name = index.ReadText(14);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
 
   const std::string data = GetFile(dir + "/zem56.asc");
   if (data.empty()) return ::testing::AssertionFailure() << "no data file in " << dir;
 
   long lineNumber = 0;
   std::size_t at = 0;
-  for (int j = 1; j <= catalogue.countryCount; ++j) {
-    std::string name(catalogue.countries[j].name.view());
-    name.erase(name.find_last_not_of(' ') + 1);
-    for (int i = 1; i <= catalogue.linesPerCountry; ++i) {
+  for (const std::string& name : names) {
+    for (int i = 1; i <= years; ++i) {
       ++lineNumber;
       const std::size_t end = data.find("\r\n", at);
       if (end == std::string::npos) {
@@ -42,21 +59,21 @@ inline ::testing::AssertionResult MatchesItsIndex(const std::string& dir, Catalo
         return ::testing::AssertionFailure() << "line " << lineNumber << " [" << text << "]: ";
       };
       if (text.find_first_of("\r\n\x1a") != std::string::npos) return failure() << "stray byte";
-      if (text.size() > kLineWidth) return failure() << "longer than " << kLineWidth;
+      if (text.size() > kReferenceLineWidth) return failure() << "longer than 255";
 
-      DataLine line(text);
-      std::int16_t count = 0;
-      if (NextField(line, count) != std::to_string(lineNumber)) return failure() << "number";
-      if (NextQuotedField(line, count) != name) return failure() << "name, want " << name;
-      if (NextField(line, count) != std::to_string(catalogue.YearOf(i))) {
-        return failure() << "year, want " << catalogue.YearOf(i);
-      }
-      for (int v = 1; v <= catalogue.variableCount; ++v) {
-        if (NextField(line, count).empty() || count < 1 || (!line.empty() && line[0] == '"')) {
+      ReferenceLine line(text);
+      int count = 0;
+      if (line.NextField(count) != std::to_string(lineNumber)) return failure() << "number";
+      if (line.NextQuotedField(count) != name) return failure() << "name, want " << name;
+      const int year = firstYear + i - 1;
+      if (line.NextField(count) != std::to_string(year)) return failure() << "year, want " << year;
+      for (int v = 1; v <= variables; ++v) {
+        if (line.NextField(count).empty() || count < 1 ||
+            (!line.rest().empty() && line.rest()[0] == '"')) {
           return failure() << "value " << v;
         }
       }
-      if (!NextField(line, count).empty()) return failure() << "more values than variables";
+      if (!line.NextField(count).empty()) return failure() << "more values than variables";
     }
   }
   if (at != data.size()) {

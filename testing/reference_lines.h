@@ -1,62 +1,64 @@
-// The literal models of the two line rewrites, written step by step from the rules with the
-// in-place field scanner and Spaces, for the harnesses and the agreement tests to compare the
-// real ones against. They are the only models of the two rules.
+// The two line rewrites as models for the tests and harnesses to hold the program's against:
+// the conversion of one line and the subset line, each put together as its rule says from the
+// fields of the model of the field rule, sharing nothing with the program's scanner,
+// converter or extraction.
 #ifndef ZEM56_TESTING_REFERENCE_LINES_H_
 #define ZEM56_TESTING_REFERENCE_LINES_H_
 
-#include <cstdint>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "convert/conversion_options.h"
-#include "dataset/catalogue.h"
-#include "dataset/field_scanner.h"
-#include "ui/prompts.h"
+#include "testing/reference_fields.h"
 
-// The converted line, without its line end.
-inline std::string ReferenceConvertedLine(std::string_view text, const ConversionOptions& options) {
-  const std::string_view marker = options.values[kMissingMarker].view();
-  const std::string_view quotes = options.values[kNameQuotes].view();
-  const std::string_view separator = options.values[kSeparator].view();
-  DataLine line(text);
-  std::int16_t count = 0;
-  std::string out(NextField(line, count).view());
-  out += separator;
-  out += quotes;
-  out += NextQuotedField(line, count).view();
-  out += quotes;
-  out += separator;
-  Field field = NextField(line, count);
+// The three settings of a conversion, as their texts.
+struct ReferenceSettings {
+  std::string marker;     // in place of a missing value
+  std::string quotes;     // on both sides of the name
+  std::string separator;  // between two fields
+};
+
+// The converted line, without its line end: the line number as it is, the name between the
+// quote symbols, then every further field up to the first empty one, a lone "." written as
+// the marker; all joined by the separator.
+inline std::string ReferenceConvertedLine(std::string_view text,
+                                          const ReferenceSettings& settings) {
+  ReferenceLine line(text);
+  int count = 0;
+  std::string out = line.NextField(count) + settings.separator;
+  out += settings.quotes + line.NextQuotedField(count) + settings.quotes + settings.separator;
+  std::string field = line.NextField(count);
   while (!field.empty()) {
-    out += field == "." ? marker : field.view();
-    field = NextField(line, count);
-    if (!field.empty()) out += separator;
+    out += field == "." ? settings.marker : field;
+    field = line.NextField(count);
+    if (!field.empty()) out += settings.separator;
   }
   return out;
 }
 
-// The subset line, with its line end.
-inline std::string ReferenceSubsetLine(std::string_view text, const Catalogue& catalogue,
-                                       std::int16_t lastVariable) {
-  const auto blanks = [](std::int16_t count) { return Spaces(count).str(); };
-  DataLine line(text);
-  std::int16_t count = 0;
-  std::string out(NextField(line, count).view());
-  const Field name = NextQuotedField(line, count);
-  out += blanks(count) + "\"" + name.str() + "\"";
-  const Field year = NextField(line, count);
-  out += blanks(count) + year.str();
+// The subset line, with its CR LF line end, for variables 1 to lastVariable of which
+// ticked(k) says whether variable k is written: the line number without its blanks; the name
+// in double quotes and the year, each after its own blanks; then each ticked value, after the
+// blanks of the first column since the last written one. A run of blanks holds at most 80.
+template <typename Ticked>
+std::string ReferenceSubsetLine(std::string_view text, Ticked ticked, int lastVariable) {
+  const auto blanks = [](int count) {
+    return std::string(static_cast<std::size_t>(std::clamp(count, 0, 80)), ' ');
+  };
+  ReferenceLine line(text);
+  int count = 0;
+  std::string out = line.NextField(count);
+  const std::string name = line.NextQuotedField(count);
+  out += blanks(count) + '"' + name + '"';
+  const std::string year = line.NextField(count);
+  out += blanks(count) + year;
   bool lastColumnWritten = true;
-  std::int16_t pendingBlanks = 0;
+  int pendingBlanks = 0;
   for (int k = 1; k <= lastVariable; ++k) {
-    const Field field = NextField(line, count);
+    const std::string field = line.NextField(count);
     if (lastColumnWritten) pendingBlanks = count;
-    if (catalogue.variables[k].selected) {
-      out += blanks(pendingBlanks) + field.str();
-      lastColumnWritten = true;
-    } else {
-      lastColumnWritten = false;
-    }
+    lastColumnWritten = ticked(k);
+    if (lastColumnWritten) out += blanks(pendingBlanks) + field;
   }
   return out + "\r\n";
 }
