@@ -28,9 +28,9 @@ std::string Convert(std::string_view line, const ConversionOptions& options) {
 
 // The line as the model of the rule converts it.
 std::string ConvertByTheRule(std::string_view line, const ConversionOptions& options) {
-  return ReferenceConvertedLine(line, {options.values[kMissingMarker].str(),
-                                       options.values[kNameQuotes].str(),
-                                       options.values[kSeparator].str()});
+  return ReferenceConvertedLine(
+      line, {options.values[kMissingMarker].str(), options.values[kNameQuotes].str(),
+             options.values[kSeparator].str()});
 }
 
 const ConversionOptions kDefaults = DefaultConversionOptions();

@@ -139,8 +139,7 @@ void RobotUser::OnList(const Screen& screen) {
   keys_.Esc();
 }
 
-RobotRun RunWithRobot(const RobotUser::Plan& plan,
-                      const std::function<void(Console&)>& program) {
+RobotRun RunWithRobot(const RobotUser::Plan& plan, const std::function<void(Console&)>& program) {
   ScriptedBackend keys;
   RobotUser robot(keys, plan);
   Console console(keys);

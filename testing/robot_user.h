@@ -75,7 +75,6 @@ struct RobotRun {
 // Runs program (the program from its main menu, RunMainMenu) on a scripted console to its
 // end with a robot following plan, in the current directory, the way main does: a run-time
 // error unwinds (closing every file) and ends the run.
-RobotRun RunWithRobot(const RobotUser::Plan& plan,
-                      const std::function<void(Console&)>& program);
+RobotRun RunWithRobot(const RobotUser::Plan& plan, const std::function<void(Console&)>& program);
 
 #endif  // ZEM56_TESTING_ROBOT_USER_H_
