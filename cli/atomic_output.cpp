@@ -109,18 +109,20 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   {
     const SignalsHeldBack heldBack;
     std::string pattern = target_ + ".zem56-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    // The temporary file is written through the descriptor that made it and never opened
+    // again by name: a link planted at its name in between would be written through.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
     const bool kept = RemoveOnSignal(temporary_);
     const bool modeSet = ::fchmod(fd, mode) == 0;
     const int error = errno;
-    ::close(fd);
-    if (!kept) return IoFailure(name_, ENAMETOOLONG);
-    if (!modeSet) return IoFailure(name_, error);
+    if (!kept || !modeSet) {
+      ::close(fd);
+      return IoFailure(name_, kept ? error : ENAMETOOLONG);
+    }
+    file_.AdoptForWriting(fd, temporary_);
   }
-  file_.AssignSystemPath(temporary_);
-  file_.Create();
   return {};
 }
 

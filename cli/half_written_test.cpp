@@ -69,12 +69,14 @@ std::set<std::string> FolderNames() {
   return names;
 }
 
-// The path of the file call works on: its own for an open, else its descriptor's last open.
+// The path of the file call works on: its own for an open, else its descriptor's last open;
+// empty for a descriptor no traced open gave (the temporary file).
 std::string PathOf(const std::vector<Call>& trace, std::size_t call) {
   if (trace[call].operation == Operation::kOpen) return trace[call].path;
   for (std::size_t i = call; i-- > 0;) {
-    if (trace[i].operation == Operation::kOpen && trace[i].fd == trace[call].fd)
-      return trace[i].path;
+    if (trace[i].fd != trace[call].fd) continue;
+    if (trace[i].operation == Operation::kOpen) return trace[i].path;
+    if (trace[i].operation == Operation::kClose) break;
   }
   return "";
 }
@@ -127,7 +129,7 @@ class HalfWrittenTest : public ::testing::Test {
         const std::string reason = std::strerror(sys_io::fault::DefaultError(kind));
         EXPECT_EQ(reason, message.substr(message.size() - std::min(message.size(), reason.size())))
             << message;
-        const std::string named = path.find("zem56-") != std::string::npos ? "out.asc" : path;
+        const std::string named = path.empty() ? "out.asc" : path;
         EXPECT_NE(std::string::npos, message.find(named + ": ")) << message;
       }
       if (status == 2) {
@@ -161,6 +163,22 @@ TEST_F(HalfWrittenTest, Conversion) {
   // output is none of them all the same.
   FailEveryCall({"convert", "--separator", ",", "--missing", "NA", "in.asc", "-o", "out.asc"},
                 [](const std::string& path) { return path == "zem56.asc" || path == "ZEM56.IDX"; });
+}
+
+// A link planted at the temporary file's name between its making and its writing must not be
+// written through: the job writes through the descriptor that made the file and never opens
+// it by name.
+TEST_F(HalfWrittenTest, TheTemporaryFileIsNeverOpenedByName) {
+  sys_io::fault::Reset();
+  ASSERT_EQ(0, RunInProcess({"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "out.asc"}));
+  long writes = 0;
+  for (const Call& call : sys_io::fault::Trace()) {
+    if (call.operation == Operation::kOpen) {
+      EXPECT_EQ(std::string::npos, call.path.find(".zem56-")) << call.path;
+    }
+    if (call.operation == Operation::kWrite) ++writes;
+  }
+  EXPECT_GT(writes, 1);
 }
 
 }  // namespace

@@ -161,6 +161,12 @@ int TextFile::TryOpenStandard(Mode mode) {
   return io::kOk;
 }
 
+void TextFile::AdoptForWriting(int fd, std::string_view systemPath) {
+  CloseQuietly();
+  AssignSystemPath(systemPath);
+  Adopt(fd, true);
+}
+
 int TextFile::TryOpenRead() { return OpenFd(false); }
 int TextFile::TryCreate() { return OpenFd(true); }
 

@@ -82,6 +82,10 @@ class TextFile {
   // descriptor, so that closing the file leaves the process's own one open. path() then
   // names the stream for messages. Returns the I/O result.
   int TryOpenStandard(Mode mode);
+  // Takes fd, a file the caller made and opened for writing (a temporary file), as the open
+  // file, named systemPath for messages; the file is never opened again by name. Closing the
+  // file closes fd.
+  void AdoptForWriting(int fd, std::string_view systemPath);
   // Writes out what is buffered and releases the file; 103 when it is not open.
   void Close();
 
