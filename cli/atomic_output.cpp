@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "cli/signal_cleanup.h"
 #include "console/run_time_error.h"
@@ -38,6 +39,26 @@ std::string FollowLinks(std::string path) {
     path = next;
   }
   return path;
+}
+
+// The pattern of the temporary file's name beside target: target's own name with
+// ".zem56-XXXXXX" after it, the name cut short (at a character's start) where it would not
+// fit the folder's limit on a name otherwise.
+std::string TemporaryPattern(const std::string& target) {
+  static constexpr std::string_view kSuffix = ".zem56-XXXXXX";
+  const std::size_t slash = target.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = nameAt == 0 ? "." : nameAt == 1 ? "/" : target.substr(0, slash);
+  long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (limit <= static_cast<long>(kSuffix.size())) limit = NAME_MAX;
+  const std::size_t room = static_cast<std::size_t>(limit) - kSuffix.size();
+  std::size_t end = target.size();
+  if (end - nameAt > room) {
+    end = nameAt + room;
+    // A byte 10xxxxxx continues a character of the locale's multibyte encoding.
+    while (end > nameAt && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80) --end;
+  }
+  return target.substr(0, end) + std::string(kSuffix);
 }
 
 // Read and write for everyone, less what the umask takes away.
@@ -108,7 +129,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   target_ = FollowLinks(target);
   {
     const SignalsHeldBack heldBack;
-    std::string pattern = target_ + ".zem56-XXXXXX";
+    std::string pattern = TemporaryPattern(target_);
     // The temporary file is written through the descriptor that made it and never opened
     // again by name: a link planted at its name in between would be written through.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
