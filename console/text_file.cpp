@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -142,6 +143,8 @@ void TextFile::Adopt(int fd, bool writing) {
   mode_ = writing ? Mode::kWriting : Mode::kReading;
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
+  reached_ = wholeLines_ = 0;
+  lineEnds_.clear();
   systemError_ = 0;
 }
 
@@ -207,6 +210,7 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     break;
   }
   DropWritten(done);
+  if (code != io::kOk) CutToLastLine();
   return code;
 }
 
@@ -214,6 +218,32 @@ void TextFile::DropWritten(std::size_t written) {
   // What did not reach the file stays, so a later attempt neither loses nor repeats a byte.
   if (written > 0) std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
   end_ -= written;
+  reached_ += written;
+  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), reached_);
+  if (past != lineEnds_.begin()) {
+    wholeLines_ = *(past - 1);
+    lineEnds_.erase(lineEnds_.begin(), past);
+  }
+}
+
+void TextFile::CutToLastLine() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  // The part of a line that reached the file; the file's own offset is where the last byte
+  // went, also for standard output opened to append.
+  const std::uint64_t partial = reached_ - wholeLines_;
+  if (partial > 0) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || static_cast<std::uint64_t>(at) < partial) return;
+    const off_t cut = at - static_cast<off_t>(partial);
+    if (::ftruncate(fd_, cut) != 0) return;
+    ::lseek(fd_, cut, SEEK_SET);
+  }
+  // The rest of the cut line is buffered, and may be whole lines after it, which a later
+  // write-out must not add after the gap.
+  end_ = 0;
+  reached_ = wholeLines_;
+  lineEnds_.clear();
 }
 
 int TextFile::CloseNoThrow(bool actOnInterrupts) {
@@ -407,4 +437,5 @@ void TextFile::WriteInt(long value, int width) { Write(format::Int(value, width)
 void TextFile::WriteLn() {
   RequireWriting();
   Append("\r\n", 2);
+  lineEnds_.push_back(reached_ + end_);
 }

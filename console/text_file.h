@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/short_string.h"
 
@@ -152,6 +153,10 @@ class TextFile {
   int WriteOut(bool actOnInterrupts);
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
+  // After a failed write: a regular file is cut back to the end of its last whole line and
+  // what is buffered dropped, so that the file holds whole lines only; a pipe or a device
+  // keeps the exact prefix it took, and so does a file the system refuses to cut.
+  void CutToLastLine();
   int CloseNoThrow(bool actOnInterrupts);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
@@ -174,6 +179,11 @@ class TextFile {
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes buffered
   bool sawCtrlZ_ = false;  // reading: end_ stops at a Ctrl-Z
   bool atEnd_ = false;     // reading: the physical end was reached
+  // Writing, counted in bytes from the opening: how many reached the file, where the last
+  // line end among them is, and where the lines written since end.
+  std::uint64_t reached_ = 0;
+  std::uint64_t wholeLines_ = 0;
+  std::vector<std::uint64_t> lineEnds_;
   int systemError_ = 0;
 };
 
