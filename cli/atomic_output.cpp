@@ -13,6 +13,7 @@
 
 #include "cli/signal_cleanup.h"
 #include "console/run_time_error.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 bool StatOf(const std::string& path, struct stat& info) {
-  return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(path.c_str(), &info) == 0;
+  return path == "-" ? file_system::FStat(STDIN_FILENO, &info) == 0
+                     : file_system::Stat(path.c_str(), &info) == 0;
 }
 
 // The file path names with its symbolic links followed, also when the last link names a file
@@ -30,7 +32,7 @@ std::string FollowLinks(std::string path) {
   // As many links as the system itself follows in one path.
   for (int links = 0; links < 40; ++links) {
     std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = file_system::ReadLink(path.c_str(), buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
     std::string next(buffer.data(), static_cast<std::size_t>(length));
     // A relative link is taken from the folder that holds the link.
@@ -49,7 +51,7 @@ std::string TemporaryPattern(const std::string& target) {
   const std::size_t slash = target.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   const std::string folder = nameAt == 0 ? "." : nameAt == 1 ? "/" : target.substr(0, slash);
-  long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  long limit = file_system::NameLimit(folder.c_str());
   if (limit <= static_cast<long>(kSuffix.size())) limit = NAME_MAX;
   const std::size_t room = static_cast<std::size_t>(limit) - kSuffix.size();
   std::size_t end = target.size();
@@ -76,9 +78,9 @@ JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>&
   if (target == "-") {
     // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would
     // change it while it is read, and without end when it is the input.
-    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
+    if (file_system::FStat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
   } else {
-    if (::stat(target.c_str(), &output) != 0) return {};  // a new file
+    if (file_system::Stat(target.c_str(), &output) != 0) return {};  // a new file
     if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
   }
   const std::string named = target == "-" ? "standard output" : "-o " + target;
@@ -95,7 +97,7 @@ AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
 
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  file_system::Unlink(temporary_.c_str());
   KeepOnSignal();
   temporary_.clear();
 }
@@ -112,14 +114,14 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   target_ = target;
   struct stat existing {};
   mode_t mode = NewFileMode();
-  if (::stat(target.c_str(), &existing) == 0) {
+  if (file_system::Stat(target.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       file_.AssignSystemPath(target);
       file_.Create();
       return {};
     }
     // A file the user may not write is not replaced either, as it could not be emptied.
-    if (::access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
+    if (file_system::Access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
     mode = existing.st_mode & 07777;
   } else if (errno != ENOENT) {
     return IoFailure(name_, errno);  // a loop of links, a file where a folder should be
@@ -132,14 +134,14 @@ JobEnd AtomicOutput::Open(const std::string& target) {
     std::string pattern = TemporaryPattern(target_);
     // The temporary file is written through the descriptor that made it and never opened
     // again by name: a link planted at its name in between would be written through.
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int fd = file_system::MakeTemporary(pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
     const bool kept = RemoveOnSignal(temporary_);
-    const bool modeSet = ::fchmod(fd, mode) == 0;
+    const bool modeSet = file_system::ChangeMode(fd, mode) == 0;
     const int error = errno;
     if (!kept || !modeSet) {
-      ::close(fd);
+      file_system::Close(fd);
       return IoFailure(name_, kept ? error : ENAMETOOLONG);
     }
     file_.AdoptForWriting(fd, temporary_);
@@ -150,7 +152,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
 JobEnd AtomicOutput::Commit() {
   file_.Close();
   if (temporary_.empty()) return {};
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
+  if (file_system::Rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
   // Renamed: there is nothing left for a signal or the destructor to remove.
   KeepOnSignal();
   temporary_.clear();

@@ -1,4 +1,5 @@
-// A job's output file, written whole through its temporary file: names at the folder's limit.
+// A job's output file, written whole through its temporary file: the one opening of the
+// temporary file, and names at the folder's limit.
 #include "cli/atomic_output.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,17 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "files/recording_file_system.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 
 namespace {
+
+namespace recording = file_system::recording;
+using recording::Call;
+using recording::Operation;
 
 std::set<std::string> FolderNames() {
   std::set<std::string> names;
@@ -34,11 +41,12 @@ TEST(AtomicOutputTest, EveryLegalNameIsWrittenWhole) {
       {"room for the suffix just left", std::string(NAME_MAX - 13, 'a')},
       {"one byte too long for the suffix", std::string(NAME_MAX - 12, 'b')},
       {"the longest name", std::string(NAME_MAX, 'c')},
-      {"two-byte characters", "d" + [&] {
-         std::string name;
-         while (name.size() + 2 <= NAME_MAX - 1) name += eAcute;
-         return name;
-       }()},
+      {"two-byte characters", "d" +
+                                  [&] {
+                                    std::string name;
+                                    while (name.size() + 2 <= NAME_MAX - 1) name += eAcute;
+                                    return name;
+                                  }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,6 +64,45 @@ TEST(AtomicOutputTest, EveryLegalNameIsWrittenWhole) {
     EXPECT_EQ("new\r\n", GetFile(c.name));
     EXPECT_EQ(std::set<std::string>{c.name}, FolderNames()) << "no temporary file left";
   }
+}
+
+// A link planted at the temporary file's name between its making and its writing must not
+// be written through: the file is written through the descriptor that made it, never opened
+// by name, and its mode is set through that descriptor too.
+TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  PutFile("out.asc", "old\r\n");
+  recording::Reset();
+  AtomicOutput output;
+  ASSERT_TRUE(output.Open("out.asc").done());
+  for (int i = 0; i < 10000; ++i) {
+    output.file().Write("a line of the output");
+    output.file().WriteLn();
+  }
+  ASSERT_TRUE(output.Commit().done());
+
+  std::vector<Call> made;
+  long writes = 0;
+  for (const Call& call : recording::Record()) {
+    if (call.operation == Operation::kMakeTemporary) made.push_back(call);
+  }
+  ASSERT_EQ(1u, made.size());
+  const Call& temporary = made[0];
+  ASSERT_GE(temporary.fd, 0);
+  for (const Call& call : recording::Record()) {
+    if (call.operation == Operation::kOpen) {
+      EXPECT_NE(temporary.path, call.path) << "the temporary file opened by name";
+    }
+    if (call.operation == Operation::kWrite) {
+      EXPECT_EQ(temporary.fd, call.fd);
+      ++writes;
+    }
+    if (call.operation == Operation::kChangeMode) EXPECT_EQ(temporary.fd, call.fd);
+    if (call.operation == Operation::kRename) EXPECT_EQ(temporary.path, call.path);
+  }
+  EXPECT_GT(writes, 1) << "several buffer loads";
+  EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());
 }
 
 }  // namespace

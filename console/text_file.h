@@ -141,6 +141,8 @@ class TextFile {
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
   void WriteLn();
+  // Ends a line with LF alone, as the jobs' lists for other programs do.
+  void WriteLf();
 
  private:
   int OpenFd(bool writing);
@@ -160,6 +162,7 @@ class TextFile {
   int CloseNoThrow(bool actOnInterrupts);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
+  void EndLine(const char* lineEnd, std::size_t length);
   // Write and WriteBlanks in every case: a file not open for writing, a full buffer, a width.
   void WriteWithChecks(std::string_view text, int width);
   void WriteBlanksWithChecks(long count);
