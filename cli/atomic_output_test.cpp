@@ -98,8 +98,12 @@ TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
       EXPECT_EQ(temporary.fd, call.fd);
       ++writes;
     }
-    if (call.operation == Operation::kChangeMode) EXPECT_EQ(temporary.fd, call.fd);
-    if (call.operation == Operation::kRename) EXPECT_EQ(temporary.path, call.path);
+    if (call.operation == Operation::kChangeMode) {
+      EXPECT_EQ(temporary.fd, call.fd);
+    }
+    if (call.operation == Operation::kRename) {
+      EXPECT_EQ(temporary.path, call.path);
+    }
   }
   EXPECT_GT(writes, 1) << "several buffer loads";
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());

@@ -99,19 +99,6 @@ bool MustBeReported(const std::vector<Call>& record, std::size_t index) {
   }
 }
 
-// The calls that cut a file back after a failed write; when one of them fails, what reached
-// the file stays as it is.
-bool PartOfTheCut(const std::vector<Call>& record, std::size_t index) {
-  const Operation kind = record[index].operation;
-  if (kind != Operation::kFStat && kind != Operation::kSeek && kind != Operation::kTruncate) {
-    return false;
-  }
-  for (std::size_t i = 0; i < index; ++i) {
-    if (record[i].operation == Operation::kWrite && record[i].failed) return true;
-  }
-  return false;
-}
-
 struct JobCase {
   const char* what;
   std::vector<std::string> args;
@@ -199,7 +186,7 @@ class HalfWrittenTest : public ::testing::Test {
       } else {
         // All of it, where only the last close failed.
         EXPECT_TRUE(whole.compare(0, output.size(), output) == 0) << "an exact prefix";
-        if (!PartOfTheCut(record, failed)) {
+        if (!recording::AfterAFailedWrite(record, failed)) {
           EXPECT_TRUE(output.empty() || output.back() == '\n') << "whole lines";
         }
       }

@@ -58,19 +58,6 @@ bool ALook(Operation kind) {
   return kind == Operation::kStat || kind == Operation::kFStat || kind == Operation::kSetBlocking;
 }
 
-// The calls that cut a file back after a failed write; when one of them fails, what reached
-// the file stays as it is.
-bool PartOfTheCut(const std::vector<Call>& record, std::size_t index) {
-  const Operation kind = record[index].operation;
-  if (kind != Operation::kFStat && kind != Operation::kSeek && kind != Operation::kTruncate) {
-    return false;
-  }
-  for (std::size_t i = 0; i < index; ++i) {
-    if (record[i].operation == Operation::kWrite && record[i].failed) return true;
-  }
-  return false;
-}
-
 class FaultInjectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,7 +151,7 @@ class FaultInjectionTest : public ::testing::Test {
         EXPECT_EQ(1u, codes.count(run.errorCode)) << run.errorCode;
         EXPECT_TRUE(output == kOldOutput || expected.compare(0, output.size(), output) == 0)
             << "the output is neither the old file nor a prefix: " << output.size() << " bytes";
-        if (!PartOfTheCut(record, failed)) {
+        if (!file_system::recording::AfterAFailedWrite(record, failed)) {
           EXPECT_TRUE(output.empty() || output.size() < 2 ||
                       output.compare(output.size() - 2, 2, "\r\n") == 0)
               << "whole lines: " << output.size() << " bytes";

@@ -167,6 +167,17 @@ std::string PathOf(const std::vector<Call>& record, std::size_t index) {
   return "";
 }
 
+bool AfterAFailedWrite(const std::vector<Call>& record, std::size_t index) {
+  const Operation kind = record[index].operation;
+  if (kind != Operation::kFStat && kind != Operation::kSeek && kind != Operation::kTruncate) {
+    return false;
+  }
+  for (std::size_t i = 0; i < index; ++i) {
+    if (record[i].operation == Operation::kWrite && record[i].failed) return true;
+  }
+  return false;
+}
+
 }  // namespace file_system::recording
 
 namespace file_system {

@@ -87,6 +87,10 @@ const std::vector<Call>& Record();
 // such as a copy of standard output).
 std::string PathOf(const std::vector<Call>& record, std::size_t index);
 
+// Whether the call at index is one of those that cut a file back after a failed write (an
+// fstat, a seek or a truncate after a write in the record failed).
+bool AfterAFailedWrite(const std::vector<Call>& record, std::size_t index);
+
 }  // namespace file_system::recording
 
 #endif  // ZEM56_FILES_RECORDING_FILE_SYSTEM_H_
