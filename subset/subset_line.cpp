@@ -9,11 +9,49 @@
 
 namespace {
 
-// A run of blanks as Spaces makes it.
-template <typename Sink>
-void WriteSpaces(std::int16_t count, Sink& out) {
-  out.WriteBlanks(std::min(count, kMostSpaces));
-}
+// The subset line as it is made, field by field, before it goes to the sink in one piece. Its
+// capacity holds the longest subset line: the line number, the name with its two double
+// quotes, the year and at most kMaxVariables values, each after at most kMostSpaces blanks
+// and of at most kFieldWidth characters. Every append checks its room all the same, and cuts
+// what would not fit.
+class SubsetText {
+ public:
+  static constexpr std::size_t kCapacity =
+      (Catalogue::kMaxVariables + 3) * (kMostSpaces + kFieldWidth) + 2;
+
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+  void Append(std::string_view text) {
+    const std::size_t room = kCapacity - size_;
+    const std::size_t take = text.size() < room ? text.size() : room;
+    char* const to = bytes_ + size_;
+    for (std::size_t i = 0; i < take; ++i) to[i] = text[i];
+    size_ += take;
+  }
+  // A run of blanks as Spaces makes it: count of them, kMostSpaces at most.
+  void AppendSpaces(std::int16_t count) {
+    const std::size_t blanks = static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostSpaces));
+    const std::size_t take = blanks < kCapacity - size_ ? blanks : kCapacity - size_;
+    for (std::size_t i = 0; i < take; ++i) bytes_[size_ + i] = ' ';
+    size_ += take;
+  }
+  // The next field of cursor, after as many of its own blanks as Spaces makes of their count
+  // when withBlanks, copied as it is scanned.
+  void AppendNextField(LineCursor& cursor, std::int16_t& count, bool withBlanks) {
+    const std::int16_t keptBlanks = withBlanks ? kMostSpaces : 0;
+    if (kCapacity - size_ < kMostSpaces + kFieldWidth) {
+      const std::string_view field = cursor.NextField(count);
+      if (withBlanks) AppendSpaces(count);
+      return Append(field);
+    }
+    // A field is copied whole before it is cut: the storage has room for a line more.
+    char* const start = bytes_ + size_;
+    size_ = static_cast<std::size_t>(cursor.CopyNextField(start, count, keptBlanks) - bytes_);
+  }
+
+ private:
+  char bytes_[kCapacity + kLineWidth];
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -35,34 +73,34 @@ void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int
                      Sink& out) {
   LineCursor cursor(line);
   std::int16_t count = 0;
+  SubsetText text;
 
-  out.Write(cursor.NextField(count));  // without the blanks before it
+  text.AppendNextField(cursor, count, false);  // without the blanks before it
 
   const std::string_view name = cursor.NextQuotedField(count);
-  WriteSpaces(count, out);
-  out.Write("\"");
-  out.Write(name);
-  out.Write("\"");
+  text.AppendSpaces(count);
+  text.Append("\"");
+  text.Append(name);
+  text.Append("\"");
 
-  const std::string_view year = cursor.NextField(count);
-  WriteSpaces(count, out);
-  out.Write(year);
+  text.AppendNextField(cursor, count, true);  // the year
 
   // A value after a written column keeps its own blanks; one after dropped columns gets the
   // blanks of the first of them.
   bool lastColumnWritten = true;
   std::int16_t pendingBlanks = 0;
   for (int k = 1; k <= lastVariable; ++k) {
-    const std::string_view field = cursor.NextField(count);
-    if (lastColumnWritten) pendingBlanks = count;
     if (catalogue.variables[k].selected) {
-      WriteSpaces(pendingBlanks, out);
-      out.Write(field);
+      if (!lastColumnWritten) text.AppendSpaces(pendingBlanks);
+      text.AppendNextField(cursor, count, lastColumnWritten);
       lastColumnWritten = true;
     } else {
+      cursor.NextField(count);
+      if (lastColumnWritten) pendingBlanks = count;
       lastColumnWritten = false;
     }
   }
+  out.Write(text.view());
   out.WriteLn();
 }
 
