@@ -11,6 +11,7 @@
 #include "console/file_names.h"
 #include "console/format.h"
 #include "console/interrupts.h"
+#include "console/own_terminal.h"
 #include "console/run_time_error.h"
 #include "console/sys_io.h"
 #include "console/write_wait.h"
@@ -143,6 +144,7 @@ void TextFile::Adopt(int fd, bool writing) {
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
   systemError_ = 0;
+  onOwnTerminal_ = writing && own_terminal::Is(fd);
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -200,6 +202,8 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
     break;
   }
+  // What reached the terminal this way stands on the screen among the painted cells.
+  if (done > 0 && onOwnTerminal_) own_terminal::NoteWritten();
   DropWritten(done);
   return code;
 }

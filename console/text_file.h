@@ -170,6 +170,7 @@ class TextFile {
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes buffered
   bool sawCtrlZ_ = false;  // reading: end_ stops at a Ctrl-Z
   bool atEnd_ = false;     // reading: the physical end was reached
+  bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   int systemError_ = 0;
 };
 
