@@ -2,6 +2,7 @@
 #include "subset/subset_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
@@ -27,12 +28,13 @@ class SubsetText {
     for (std::size_t i = 0; i < take; ++i) to[i] = text[i];
     size_ += take;
   }
-  // A run of blanks as Spaces makes it: count of them, kMostSpaces at most.
+  // A run of blanks as Spaces makes it: count of them, kMostSpaces at most. A copy of a fixed
+  // length is quicker than one whose length is known only as it runs, so kMostSpaces blanks
+  // are copied in one piece and the line grows by the run's length alone.
   void AppendSpaces(std::int16_t count) {
-    const std::size_t blanks = static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostSpaces));
-    const std::size_t take = blanks < kCapacity - size_ ? blanks : kCapacity - size_;
-    for (std::size_t i = 0; i < take; ++i) bytes_[size_ + i] = ' ';
-    size_ += take;
+    const auto blanks = static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostSpaces));
+    std::memcpy(bytes_ + size_, kBlanks, kMostSpaces);
+    size_ += blanks < kCapacity - size_ ? blanks : kCapacity - size_;
   }
   // The next field of cursor, after as many of its own blanks as Spaces makes of their count
   // when withBlanks, copied as it is scanned.
@@ -43,12 +45,16 @@ class SubsetText {
       if (withBlanks) AppendSpaces(count);
       return Append(field);
     }
-    // A field is copied whole before it is cut: the storage has room for a line more.
     char* const start = bytes_ + size_;
     size_ = static_cast<std::size_t>(cursor.CopyNextField(start, count, keptBlanks) - bytes_);
   }
 
  private:
+  static constexpr char kBlanks[kMostSpaces + 1] =
+      "                                                                                ";
+
+  // Room beyond the capacity for the copies that write more than the line keeps: a field is
+  // copied whole before it is cut, and a run of blanks always as kMostSpaces of them.
   char bytes_[kCapacity + kLineWidth];
   std::size_t size_ = 0;
 };
