@@ -13,6 +13,7 @@
 #include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "dataset/field_scanner.h"
+#include "dataset/output_line.h"
 
 // The text of one converted line, without its line end. Its capacity holds the longest
 // line any input line of kLineWidth characters can give, whatever the settings, so a
@@ -20,22 +21,10 @@
 // (n >= 1) is followed by a blank unless it is the last, and gives at most max(n, S) + S <=
 // S * (n + 1) characters with its separator; the line number and the name come out no longer
 // than they went in; and the separator after each of them and the symbols on both sides of
-// the name add at most 4 * S more. Every append checks its room all the same, and cuts what
-// would not fit.
-class ConvertedLine {
+// the name add at most 4 * S more.
+class ConvertedLine : public OutputLine<kSettingWidth * (kLineWidth + 4), 2 * kSettingWidth> {
  public:
-  static constexpr std::size_t kCapacity = kSettingWidth * (kLineWidth + 4);
-
-  std::string_view view() const { return std::string_view(bytes_, size_); }
-  void Clear() { size_ = 0; }
-  // Appends text whole, or what fits of it.
-  void Append(std::string_view text) {
-    const std::size_t room = kCapacity - size_;
-    const std::size_t take = text.size() < room ? text.size() : room;
-    char* const to = bytes_ + size_;
-    for (std::size_t i = 0; i < take; ++i) to[i] = text[i];
-    size_ += take;
-  }
+  using OutputLine::Append;
   // Appends a setting's value whole (Put).
   void Append(const Setting& setting) {
     if (kCapacity - size_ < setting.size()) return Append(setting.view());
@@ -60,10 +49,6 @@ class ConvertedLine {
     std::memcpy(at, setting.data(), kSettingWidth);
     return at + setting.size();
   }
-  static constexpr std::size_t kSlack = 2 * kSettingWidth;
-
-  char bytes_[kCapacity + kSlack];
-  std::size_t size_ = 0;
 };
 
 // Converts one line (only its first kLineWidth characters are looked at): the line number as

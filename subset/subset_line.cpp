@@ -6,28 +6,19 @@
 
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
+#include "dataset/output_line.h"
 #include "ui/prompts.h"
 
 namespace {
 
-// The subset line as it is made, field by field, before it goes to the sink in one piece. Its
-// capacity holds the longest subset line: the line number, the name with its two double
-// quotes, the year and at most kMaxVariables values, each after at most kMostSpaces blanks
-// and of at most kFieldWidth characters. Every append checks its room all the same, and cuts
-// what would not fit.
-class SubsetText {
+// The subset line as it is made. Its capacity holds the longest subset line: the line number,
+// the name with its two double quotes, the year and at most kMaxVariables values, each after
+// at most kMostSpaces blanks and of at most kFieldWidth characters. The slack takes a whole
+// field copied before it is cut, and the kMostSpaces blanks copied for any run of them.
+class SubsetText
+    : public OutputLine<(Catalogue::kMaxVariables + 3) * (kMostSpaces + kFieldWidth) + 2,
+                        kLineWidth> {
  public:
-  static constexpr std::size_t kCapacity =
-      (Catalogue::kMaxVariables + 3) * (kMostSpaces + kFieldWidth) + 2;
-
-  std::string_view view() const { return std::string_view(bytes_, size_); }
-  void Append(std::string_view text) {
-    const std::size_t room = kCapacity - size_;
-    const std::size_t take = text.size() < room ? text.size() : room;
-    char* const to = bytes_ + size_;
-    for (std::size_t i = 0; i < take; ++i) to[i] = text[i];
-    size_ += take;
-  }
   // A run of blanks as Spaces makes it: count of them, kMostSpaces at most. A copy of a fixed
   // length is quicker than one whose length is known only as it runs, so kMostSpaces blanks
   // are copied in one piece and the line grows by the run's length alone.
@@ -52,11 +43,6 @@ class SubsetText {
  private:
   static constexpr char kBlanks[kMostSpaces + 1] =
       "                                                                                ";
-
-  // Room beyond the capacity for the copies that write more than the line keeps: a field is
-  // copied whole before it is cut, and a run of blanks always as kMostSpaces of them.
-  char bytes_[kCapacity + kLineWidth];
-  std::size_t size_ = 0;
 };
 
 }  // namespace
