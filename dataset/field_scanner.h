@@ -65,10 +65,15 @@ class LineCursor {
     count = CountOf(at - rest_.data());
     if (count > keptBlanks) to = blanks + keptBlanks;
     if (at == end) return to;  // blanks only: they stay in the line
-    char* const start = to;
-    while (at != end && *at != kBlank && *at != kQuote) *to++ = *at++;
-    rest_ = Span(at, end);
-    return to - start > kWidest ? start + kFieldWidth : to;
+    // n counts the field's characters as they are copied; the copy keeps kFieldWidth of them.
+    const std::ptrdiff_t left = end - at;
+    std::ptrdiff_t n = 0;
+    while (n != left && at[n] != kBlank && at[n] != kQuote) {
+      to[n] = at[n];
+      ++n;
+    }
+    rest_ = Span(at + n, end);
+    return to + (n < kWidest ? n : kWidest);
   }
 
   // The text between the next two double quotes; count is the number of characters of any
