@@ -150,4 +150,3 @@ TEST(TerminalTrafficTest, TicksAndPageTurnsInACheckList) {
 }
 
 }  // namespace
-

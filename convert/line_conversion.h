@@ -22,7 +22,8 @@
 // S * (n + 1) characters with its separator; the line number and the name come out no longer
 // than they went in; and the separator after each of them and the symbols on both sides of
 // the name add at most 4 * S more.
-class ConvertedLine : public OutputLine<kSettingWidth * (kLineWidth + 4), 2 * kSettingWidth> {
+constexpr std::size_t kConvertedLineWidth = kSettingWidth * (kLineWidth + 4);
+class ConvertedLine : public OutputLine<kConvertedLineWidth, 2 * kSettingWidth> {
  public:
   using OutputLine::Append;
   // Appends a setting's value whole (Put).
