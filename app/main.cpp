@@ -3,8 +3,9 @@
 //
 // Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
 // request) arrives here as an exception, so the stack unwinds first and every file is written
-// out and closed by its owner; then the terminal is given back, and only then does the
-// process end, re-raising a fatal signal so that the parent sees it.
+// out and closed by its owner; then the terminal is given back, the commands that repeat the
+// files the screens wrote go to standard error, and only then does the process end,
+// re-raising a fatal signal so that the parent sees it.
 #include <csignal>
 #include <cstdio>
 
@@ -24,8 +25,9 @@ int main(int argc, char** argv) {
   TerminalBackend terminal;
   Console console(terminal);
   interrupts::SetPoller(&console);
+  SessionLog session;
   try {
-    AppContext app(console);
+    AppContext app(console, session);
     MainMenu(app);
   } catch (const RunTimeError& error) {
     // Straight onto the screen: the console's own writes would look at interrupts again.
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   }
   interrupts::SetPoller(nullptr);
   terminal.Restore(console.screen());
+  WriteSessionLog(session);
   if (signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);

@@ -55,7 +55,8 @@ TEST(TerminalTrafficTest, FirstMainScreenAndHighlightMoves) {
   // Down, Down, Down (round to the first item), Up (to the last), then Enter on "Exit".
   keys.Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kUp).Enter();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   ASSERT_EQ(5u, keys.frames.size());
 

@@ -145,7 +145,8 @@ RobotRun RunWithRobot(const RobotUser::Plan& plan) {
   Console console(keys);
   RobotRun run;
   try {
-    AppContext app(console);
+    SessionLog session;
+    AppContext app(console, session);
     MainMenu(app);
     run.ended = true;
   } catch (const RunTimeError& error) {

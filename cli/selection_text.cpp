@@ -1,0 +1,129 @@
+// Ticks said as selection texts.
+#include "cli/selection_text.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "cli/selection.h"
+
+namespace {
+
+// One list of the catalogue: how many entries it has, where an entry's tick is, and the job's
+// reader of its selections.
+struct TickList {
+  int count;
+  bool& (*tick)(Catalogue& catalogue, int entry);
+  JobEnd (*read)(const std::string& selection, Catalogue& catalogue);
+};
+
+const TickList kCountries = {
+    0, [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }, TickCountries};
+const TickList kYears = {0, [](Catalogue& c, int k) -> bool& { return c.yearSelected[k]; },
+                         TickYears};
+const TickList kVariables = {
+    0, [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }, TickVariables};
+
+using Ticks = std::vector<bool>;  // entry k at index k; index 0 unused
+
+Ticks TicksOf(const TickList& list, Catalogue& catalogue) {
+  Ticks ticks(static_cast<std::size_t>(list.count) + 1, false);
+  for (int k = 1; k <= list.count; ++k) ticks[static_cast<std::size_t>(k)] = list.tick(catalogue, k);
+  return ticks;
+}
+
+// What the job ticks for text, or nothing when it refuses the text.
+std::optional<Ticks> TicksRead(const TickList& list, const std::string& text,
+                               const Catalogue& catalogue) {
+  Catalogue scratch = catalogue;
+  for (int k = 1; k <= list.count; ++k) list.tick(scratch, k) = false;
+  if (!list.read(text, scratch).done()) return std::nullopt;
+  return TicksOf(list, scratch);
+}
+
+// Whether every tick of `part` is one of `whole`.
+bool Within(const Ticks& part, const Ticks& whole) {
+  for (std::size_t k = 1; k < part.size(); ++k) {
+    if (part[k] && !whole[k]) return false;
+  }
+  return true;
+}
+
+// The text for the list: "all" when every entry is ticked, else the items, one for each
+// ticked entry that no earlier item ticks already, each the first of the entry's candidates
+// that ticks no entry beyond the ticked ones. Checked whole by the reader at the end.
+std::optional<std::string> ListText(
+    TickList list, const Catalogue& catalogue,
+    const std::function<std::vector<std::string>(int entry)>& candidates) {
+  Catalogue now = catalogue;
+  const Ticks wanted = TicksOf(list, now);
+  bool any = false;
+  bool every = list.count > 0;
+  for (int k = 1; k <= list.count; ++k) {
+    any = any || wanted[static_cast<std::size_t>(k)];
+    every = every && wanted[static_cast<std::size_t>(k)];
+  }
+  if (!any) return std::nullopt;
+  if (every && TicksRead(list, "all", catalogue) == wanted) return "all";
+
+  std::string text;
+  Ticks covered(wanted.size(), false);
+  for (int k = 1; k <= list.count; ++k) {
+    if (!wanted[static_cast<std::size_t>(k)] || covered[static_cast<std::size_t>(k)]) continue;
+    bool named = false;
+    for (const std::string& item : candidates(k)) {
+      if (item.empty()) continue;
+      const std::optional<Ticks> ticks = TicksRead(list, item, catalogue);
+      if (!ticks || !Within(*ticks, wanted)) continue;
+      for (std::size_t e = 1; e < covered.size(); ++e) covered[e] = covered[e] || (*ticks)[e];
+      text += (text.empty() ? "" : ",") + item;
+      named = true;
+      break;
+    }
+    if (!named) return std::nullopt;
+  }
+  if (TicksRead(list, text, catalogue) != wanted) return std::nullopt;
+  return text;
+}
+
+std::string Trimmed(std::string_view field) { return std::string(TrimBlanks(field)); }
+
+std::string YearText(const Catalogue& catalogue, int entry) {
+  return std::to_string(catalogue.YearOf(entry));
+}
+
+}  // namespace
+
+std::optional<std::string> CountriesText(const Catalogue& catalogue) {
+  TickList list = kCountries;
+  list.count = catalogue.countryCount;
+  return ListText(list, catalogue, [&catalogue](int k) {
+    return std::vector<std::string>{Trimmed(catalogue.countries[k].code),
+                                    Trimmed(catalogue.countries[k].name)};
+  });
+}
+
+std::optional<std::string> VariablesText(const Catalogue& catalogue) {
+  TickList list = kVariables;
+  list.count = catalogue.variableCount;
+  return ListText(list, catalogue, [&catalogue](int k) {
+    return std::vector<std::string>{Trimmed(catalogue.variables[k].name)};
+  });
+}
+
+std::optional<std::string> YearsText(const Catalogue& catalogue) {
+  TickList list = kYears;
+  list.count = catalogue.yearCount;
+  // A run of ticked entries from k on, as far as the years go up one by one: where they wrap
+  // from 32767 to -32768 a range would run backwards, so a new run begins there.
+  return ListText(list, catalogue, [&catalogue](int k) {
+    int last = k;
+    while (last < catalogue.yearCount && catalogue.yearSelected[last + 1] &&
+           catalogue.YearOf(last + 1) == catalogue.YearOf(last) + 1) {
+      ++last;
+    }
+    const std::string first = YearText(catalogue, k);
+    return std::vector<std::string>{last == k ? first
+                                              : first + "-" + YearText(catalogue, last)};
+  });
+}
