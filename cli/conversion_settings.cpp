@@ -16,7 +16,8 @@ bool NamesAChoice(SettingIndex which, std::string_view text) {
            EqualIgnoringCase(text, "spaces") ||
            EqualIgnoringCase(text.substr(0, kSpacesCount.size()), kSpacesCount);
   }
-  return which == kNameQuotes && (EqualIgnoringCase(text, "none") || EqualIgnoringCase(text, "nothing"));
+  return which == kNameQuotes &&
+         (EqualIgnoringCase(text, "none") || EqualIgnoringCase(text, "nothing"));
 }
 
 // Whether text is one or more backslashes and then a choice's name: the name as text, with one

@@ -26,8 +26,8 @@ std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& w
     return "# " + ShellWord(written.outputPath) +
            ": its ticks cannot be given as zem56 subset -c, -y and -v";
   }
-  std::vector<std::string> words = {"zem56", "subset", "-c", *countries, "-y", *years,
-                                    "-v",    *variables};
+  std::vector<std::string> words = {"zem56", "subset", "-c", *countries,
+                                    "-y",    *years,   "-v", *variables};
   if (written.header) words.emplace_back("--header");
   words.insert(words.end(), {"-o", FileArgument(written.outputPath)});
   return ShellCommand(words);

@@ -104,11 +104,8 @@ TEST_F(RepeatCommandsTest, AConvertCommandWritesTheConversionAgain) {
     const char* separator;  // label and value as the dialogs leave them, "S3" for Spaces 3
   } cases[] = {
       {"\"   .\"", "\"", "S2"},  // the defaults
-      {"NA", "Nothing", "Tabs"},
-      {"", "'", "S3"},
-      {"it's", "\"\"", "tab"},
-      {".", "\xAE", "\\none"},
-      {"a b", "$x", ";"},
+      {"NA", "Nothing", "Tabs"}, {"", "'", "S3"},    {"it's", "\"\"", "tab"},
+      {".", "\xAE", "\\none"},   {"a b", "$x", ";"},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -28,7 +28,8 @@ using Ticks = std::vector<bool>;  // entry k at index k; index 0 unused
 
 Ticks TicksOf(const TickList& list, Catalogue& catalogue) {
   Ticks ticks(static_cast<std::size_t>(list.count) + 1, false);
-  for (int k = 1; k <= list.count; ++k) ticks[static_cast<std::size_t>(k)] = list.tick(catalogue, k);
+  for (int k = 1; k <= list.count; ++k)
+    ticks[static_cast<std::size_t>(k)] = list.tick(catalogue, k);
   return ticks;
 }
 
@@ -123,7 +124,6 @@ std::optional<std::string> YearsText(const Catalogue& catalogue) {
       ++last;
     }
     const std::string first = YearText(catalogue, k);
-    return std::vector<std::string>{last == k ? first
-                                              : first + "-" + YearText(catalogue, last)};
+    return std::vector<std::string>{last == k ? first : first + "-" + YearText(catalogue, last)};
   });
 }

@@ -64,18 +64,18 @@ TEST(SelectionTextTest, CountriesByCodeWhereTheCodeTicksNoOther) {
   const TicksCase cases[] = {
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "all"},
       {{6}, "7"},
-      {{1, 6}, "2"},              // code 2 is also country 6's name
-      {{1}, "Algeria"},           // ... so country 1 alone goes by its name
-      {{3}, "Blankland"},         // a blank code
-      {{5}, "Twin B"},            // the code is shared with an unticked country
-      {{4, 5}, "XX"},             // ... and said once for both when both are ticked
-      {{4, 9}, "Twin A"},         //
-      {{4, 5, 8, 9}, "XX,9"},     // Twin A is ticked by XX and by 9 both
-      {{2, 10}, "11"},            //
-      {{2}, "Korea, Rep."},       // names that hold a comma
-      {{8, 10}, "Korea,Lake, Chad"},
-      {{4}, std::nullopt},        // XX ticks Twin B, and Twin A ticks country 9
-      {{7}, std::nullopt},        // "ALL" and "All" mean every country
+      {{1, 6}, "2"},                  // code 2 is also country 6's name
+      {{1}, "Algeria"},               // ... so country 1 alone goes by its name
+      {{3}, "Blankland"},             // a blank code
+      {{5}, "Twin B"},                // the code is shared with an unticked country
+      {{4, 5}, "XX"},                 // ... and said once for both when both are ticked
+      {{4, 9}, "Twin A"},             // the name is shared with a ticked country
+      {{4, 5, 8, 9}, "XX,9"},         // Twin A is ticked by XX and by 9 both
+      {{2, 10}, "11"},                // one code for two
+      {{2}, "Korea, Rep."},           // names that hold a comma
+      {{8, 10}, "Korea,Lake, Chad"},  // read back as two names
+      {{4}, std::nullopt},            // XX ticks Twin B, and Twin A ticks country 9
+      {{7}, std::nullopt},            // "ALL" and "All" mean every country
       {{}, std::nullopt},
   };
   for (const TicksCase& c : cases) {
@@ -87,12 +87,12 @@ TEST(SelectionTextTest, CountriesByCodeWhereTheCodeTicksNoOther) {
 
 TEST(SelectionTextTest, VariablesByName) {
   const TicksCase cases[] = {
-      {{1, 2, 3, 4, 5}, "all"},
-      {{2}, "GDP"},
-      {{1, 3}, "POP"},
-      {{1, 2, 3, 5}, "POP,GDP,INF"},
-      {{1}, std::nullopt},  // POP names two
-      {{4}, std::nullopt},  // ALL is every one
+      {{1, 2, 3, 4, 5}, "all"},       // every one
+      {{2}, "GDP"},                   // by name
+      {{1, 3}, "POP"},                // one name for two
+      {{1, 2, 3, 5}, "POP,GDP,INF"},  // the padding left out
+      {{1}, std::nullopt},            // POP names two
+      {{4}, std::nullopt},            // ALL is every one
   };
   for (const TicksCase& c : cases) {
     Catalogue catalogue = MakeCatalogue();

@@ -26,7 +26,8 @@ std::size_t TextLength(std::string_view text, file_names::Encoding encoding) {
 
 std::string Octal(std::uint8_t byte) {
   std::string digits = "\\";
-  for (int shift = 6; shift >= 0; shift -= 3) digits += static_cast<char>('0' + ((byte >> shift) & 7));
+  for (int shift = 6; shift >= 0; shift -= 3)
+    digits += static_cast<char>('0' + ((byte >> shift) & 7));
   return digits;
 }
 
