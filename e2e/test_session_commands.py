@@ -9,28 +9,13 @@ import unittest
 
 import fixtures
 from harness import BINARY, TerminalTestCase
-from screens import (CONVERT_PROMPT_TITLE, HEADER_QUESTION, INPUT_PROMPT, MARKER_DIALOG,
-                     OUTPUT_PROMPT, QUOTES_DIALOG, SEPARATOR_DIALOG, SUBSET_PROMPT_TITLE,
-                     answer_prompt, choose_main, choose_subset, country_list, enter_subsetting,
-                     move_to, start_conversion, variable_list, wait_dialog, wait_main_menu,
-                     wait_options, wait_subset_menu, year_list)
+from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, MARKER_DIALOG, OUTPUT_PROMPT,
+                     QUOTES_DIALOG, SEPARATOR_DIALOG, SUBSET_PROMPT_TITLE, answer_prompt,
+                     choose_main, choose_subset, country_list, enter_subsetting, move_to,
+                     run_subsetting, start_conversion, tick, variable_list, wait_dialog,
+                     wait_main_menu, wait_options, year_list)
 
 DATA = fixtures.PAGED
-
-
-def tick(t, select_list, item, entries, current):
-    choose_subset(t, item, current)
-    select_list.tick(t, entries)
-    t.esc()
-    wait_subset_menu(t, item)
-
-
-def run_subsetting(t, output_name, header, current=7):
-    choose_subset(t, 7, current)
-    answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, output_name)
-    t.wait_rows({1: "", 2: "", 3: HEADER_QUESTION}, what="the header question")
-    t.type("y" if header else "n")
-    wait_subset_menu(t, 7)
 
 
 def choose_in_dialog(t, dialog, item):
