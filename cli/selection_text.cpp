@@ -89,6 +89,25 @@ std::optional<std::string> ListText(
 
 std::string Trimmed(std::string_view field) { return std::string(TrimBlanks(field)); }
 
+// A field as the readers take it: bare, and where it holds a wildcard character also as the
+// pattern that matches it alone, each such character in brackets ("[*]") and a backslash
+// escaped, for a reader that takes wildcards.
+std::vector<std::string> AsItems(std::string_view field) {
+  const std::string bare = Trimmed(field);
+  if (bare.find_first_of("*?[") == std::string::npos) return {bare};
+  std::string pattern;
+  for (const char c : bare) {
+    if (c == '*' || c == '?' || c == '[') {
+      pattern += std::string("[") + c + "]";
+    } else if (c == '\\') {
+      pattern += "\\\\";
+    } else {
+      pattern += c;
+    }
+  }
+  return {bare, pattern};
+}
+
 std::string YearText(const Catalogue& catalogue, int entry) {
   return std::to_string(catalogue.YearOf(entry));
 }
@@ -99,30 +118,27 @@ std::optional<std::string> CountriesText(const Catalogue& catalogue) {
   TickList list = kCountries;
   list.count = catalogue.countryCount;
   return ListText(list, catalogue, [&catalogue](int k) {
-    return std::vector<std::string>{Trimmed(catalogue.countries[k].code),
-                                    Trimmed(catalogue.countries[k].name)};
+    std::vector<std::string> items = AsItems(catalogue.countries[k].code);
+    for (std::string& item : AsItems(catalogue.countries[k].name)) items.push_back(item);
+    return items;
   });
 }
 
 std::optional<std::string> VariablesText(const Catalogue& catalogue) {
   TickList list = kVariables;
   list.count = catalogue.variableCount;
-  return ListText(list, catalogue, [&catalogue](int k) {
-    return std::vector<std::string>{Trimmed(catalogue.variables[k].name)};
-  });
+  return ListText(list, catalogue,
+                  [&catalogue](int k) { return AsItems(catalogue.variables[k].name); });
 }
 
 std::optional<std::string> YearsText(const Catalogue& catalogue) {
   TickList list = kYears;
   list.count = catalogue.yearCount;
-  // A run of ticked entries from k on, as far as the years go up one by one: where they wrap
-  // from 32767 to -32768 a range would run backwards, so a new run begins there.
+  // A run of ticked entries from k on, as a range in the order of the list of years (which
+  // wraps from 32767 to -32768 where the index's first year asks for it).
   return ListText(list, catalogue, [&catalogue](int k) {
     int last = k;
-    while (last < catalogue.yearCount && catalogue.yearSelected[last + 1] &&
-           catalogue.YearOf(last + 1) == catalogue.YearOf(last) + 1) {
-      ++last;
-    }
+    while (last < catalogue.yearCount && catalogue.yearSelected[last + 1]) ++last;
     const std::string first = YearText(catalogue, k);
     return std::vector<std::string>{last == k ? first : first + "-" + YearText(catalogue, last)};
   });

@@ -31,6 +31,7 @@ const Country kCountries[] = {
     {"  9", "Korea         "},  // 8
     {"  9", "Twin A        "},  // 9: shares country 8's code and country 4's name
     {" 11", "Lake, Chad    "},  // 10: shares country 2's code
+    {"   ", "A*            "},  // 11: as a wildcard pattern it would match Algeria and All
 };
 constexpr int kCountryCount = sizeof kCountries / sizeof kCountries[0];
 
@@ -62,7 +63,7 @@ struct TicksCase {
 
 TEST(SelectionTextTest, CountriesByCodeWhereTheCodeTicksNoOther) {
   const TicksCase cases[] = {
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "all"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "all"},
       {{6}, "7"},
       {{1, 6}, "2"},                  // code 2 is also country 6's name
       {{1}, "Algeria"},               // ... so country 1 alone goes by its name
@@ -83,6 +84,18 @@ TEST(SelectionTextTest, CountriesByCodeWhereTheCodeTicksNoOther) {
     TickCountriesAt(catalogue, c.entries);
     EXPECT_EQ(c.text, CountriesText(catalogue)) << "ticks " << ::testing::PrintToString(c.entries);
   }
+}
+
+// Bare where the reader takes it as it stands, else as the pattern that matches it alone.
+TEST(SelectionTextTest, ANameWithAWildcardCharacterNamesThatEntryAlone) {
+  Catalogue catalogue = MakeCatalogue();
+  TickCountriesAt(catalogue, {11});
+  const std::optional<std::string> text = CountriesText(catalogue);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(*text == "A*" || *text == "A[*]") << *text;
+  Catalogue readBack = MakeCatalogue();
+  ASSERT_TRUE(TickCountries(*text, readBack).done());
+  for (int k = 1; k <= kCountryCount; ++k) EXPECT_EQ(k == 11, readBack.countries[k].selected) << k;
 }
 
 TEST(SelectionTextTest, VariablesByName) {
