@@ -166,6 +166,15 @@ class SessionCommandsTest(TerminalTestCase):
                 self.assertTrue(written.startswith(line), written)
                 self.assertIn(written[len(line):], (b"", b"Terminated\n", b"Hangup\n"))
 
+    def test_a_reader_of_standard_error_that_went_away_leaves_the_status_alone(self):
+        # The reader opens the pipe and closes it again at once.
+        t = self.terminal(files=DATA.files(),
+                          setup="mkfifo ../pipe\n(exec 3<../pipe) &\nexec 2>../pipe")
+        self.write_one_subset(t)
+        choose_main(t, 3, current=1)
+        self.assertEqual(t.wait_exit(), 0)
+        self.assertTerminalRestored(t)
+
     def write_one_subset(self, t):
         enter_subsetting(t)
         tick(t, country_list(DATA), 1, {2}, current=1)
