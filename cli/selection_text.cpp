@@ -1,6 +1,7 @@
 // Ticks said as selection texts.
 #include "cli/selection_text.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -12,24 +13,29 @@ namespace {
 // One list of the catalogue: how many entries it has, where an entry's tick is, and the job's
 // reader of its selections.
 struct TickList {
-  int count;
+  std::int16_t Catalogue::*count;
   bool& (*tick)(Catalogue& catalogue, int entry);
   JobEnd (*read)(const std::string& selection, Catalogue& catalogue);
 };
 
-const TickList kCountries = {
-    0, [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }, TickCountries};
-const TickList kYears = {0, [](Catalogue& c, int k) -> bool& { return c.yearSelected[k]; },
-                         TickYears};
-const TickList kVariables = {
-    0, [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }, TickVariables};
+const TickList kCountries = {&Catalogue::countryCount,
+                             [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; },
+                             TickCountries};
+const TickList kYears = {&Catalogue::yearCount,
+                         [](Catalogue& c, int k) -> bool& { return c.yearSelected[k]; }, TickYears};
+const TickList kVariables = {&Catalogue::variableCount,
+                             [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; },
+                             TickVariables};
 
 using Ticks = std::vector<bool>;  // entry k at index k; index 0 unused
 
+// The ticks of the list. The catalogue is a copy of its own, as every one the reader ticks.
 Ticks TicksOf(const TickList& list, Catalogue& catalogue) {
-  Ticks ticks(static_cast<std::size_t>(list.count) + 1, false);
-  for (int k = 1; k <= list.count; ++k)
+  const int count = catalogue.*list.count;
+  Ticks ticks(static_cast<std::size_t>(count) + 1, false);
+  for (int k = 1; k <= count; ++k) {
     ticks[static_cast<std::size_t>(k)] = list.tick(catalogue, k);
+  }
   return ticks;
 }
 
@@ -37,7 +43,7 @@ Ticks TicksOf(const TickList& list, Catalogue& catalogue) {
 std::optional<Ticks> TicksRead(const TickList& list, const std::string& text,
                                const Catalogue& catalogue) {
   Catalogue scratch = catalogue;
-  for (int k = 1; k <= list.count; ++k) list.tick(scratch, k) = false;
+  for (int k = 1; k <= scratch.*list.count; ++k) list.tick(scratch, k) = false;
   if (!list.read(text, scratch).done()) return std::nullopt;
   return TicksOf(list, scratch);
 }
@@ -54,13 +60,14 @@ bool Within(const Ticks& part, const Ticks& whole) {
 // ticked entry that no earlier item ticks already, each the first of the entry's candidates
 // that ticks no entry beyond the ticked ones. Checked whole by the reader at the end.
 std::optional<std::string> ListText(
-    TickList list, const Catalogue& catalogue,
+    const TickList& list, const Catalogue& catalogue,
     const std::function<std::vector<std::string>(int entry)>& candidates) {
   Catalogue now = catalogue;
   const Ticks wanted = TicksOf(list, now);
+  const int count = catalogue.*list.count;
   bool any = false;
-  bool every = list.count > 0;
-  for (int k = 1; k <= list.count; ++k) {
+  bool every = count > 0;
+  for (int k = 1; k <= count; ++k) {
     any = any || wanted[static_cast<std::size_t>(k)];
     every = every && wanted[static_cast<std::size_t>(k)];
   }
@@ -69,7 +76,7 @@ std::optional<std::string> ListText(
 
   std::string text;
   Ticks covered(wanted.size(), false);
-  for (int k = 1; k <= list.count; ++k) {
+  for (int k = 1; k <= count; ++k) {
     if (!wanted[static_cast<std::size_t>(k)] || covered[static_cast<std::size_t>(k)]) continue;
     bool named = false;
     for (const std::string& item : candidates(k)) {
@@ -115,9 +122,7 @@ std::string YearText(const Catalogue& catalogue, int entry) {
 }  // namespace
 
 std::optional<std::string> CountriesText(const Catalogue& catalogue) {
-  TickList list = kCountries;
-  list.count = catalogue.countryCount;
-  return ListText(list, catalogue, [&catalogue](int k) {
+  return ListText(kCountries, catalogue, [&catalogue](int k) {
     std::vector<std::string> items = AsItems(catalogue.countries[k].code);
     for (std::string& item : AsItems(catalogue.countries[k].name)) items.push_back(item);
     return items;
@@ -125,18 +130,14 @@ std::optional<std::string> CountriesText(const Catalogue& catalogue) {
 }
 
 std::optional<std::string> VariablesText(const Catalogue& catalogue) {
-  TickList list = kVariables;
-  list.count = catalogue.variableCount;
-  return ListText(list, catalogue,
+  return ListText(kVariables, catalogue,
                   [&catalogue](int k) { return AsItems(catalogue.variables[k].name); });
 }
 
 std::optional<std::string> YearsText(const Catalogue& catalogue) {
-  TickList list = kYears;
-  list.count = catalogue.yearCount;
   // A run of ticked entries from k on, as a range in the order of the list of years (which
   // wraps from 32767 to -32768 where the index's first year asks for it).
-  return ListText(list, catalogue, [&catalogue](int k) {
+  return ListText(kYears, catalogue, [&catalogue](int k) {
     int last = k;
     while (last < catalogue.yearCount && catalogue.yearSelected[last + 1]) ++last;
     const std::string first = YearText(catalogue, k);
