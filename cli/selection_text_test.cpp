@@ -129,6 +129,26 @@ TEST(SelectionTextTest, YearsAsRunsOfConsecutiveYears) {
   }
 }
 
+// Negative years, and the 16-bit years that wrap from 32767 to -32768: a text, where the
+// reader takes one, is a range over the list's order that ticks the same years again.
+TEST(SelectionTextTest, YearsBeforeZeroAndAfterTheWrapReadBackToTheSameTicks) {
+  std::mt19937 random(5);
+  for (const int firstYear : {-2, 32760, -32768}) {
+    for (int round = 0; round < 100; ++round) {
+      Catalogue catalogue = MakeCatalogue(firstYear, 12);
+      for (int k = 1; k <= 12; ++k) catalogue.yearSelected[k] = random() % 2;
+      const std::optional<std::string> text = YearsText(catalogue);
+      if (!text) continue;
+      Catalogue readBack = MakeCatalogue(firstYear, 12);
+      ASSERT_TRUE(TickYears(*text, readBack).done()) << *text;
+      for (int k = 1; k <= 12; ++k) {
+        EXPECT_EQ(catalogue.yearSelected[k], readBack.yearSelected[k])
+            << firstYear << ": " << *text;
+      }
+    }
+  }
+}
+
 // Whatever the ticks, a text that is given ticks them again, and only a country that no text
 // names alone leaves a list without one.
 TEST(SelectionTextTest, AnyTicksGiveATextThatTicksThemAgain) {
