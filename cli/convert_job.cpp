@@ -10,7 +10,6 @@
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/jobs.h"
-#include "cli/signal_cleanup.h"
 #include "convert/line_conversion.h"
 #include "dataset/data_files.h"
 
@@ -89,6 +88,9 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
                         : "one input file at a time; more than one was named");
   }
   const std::string& inputName = parsed.operands[0];
+  if (inputName.empty()) {
+    return BadInput("INPUT is empty; name a file in the data line layout, or - for standard input");
+  }
 
   TextFile input;
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
@@ -105,9 +107,4 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunConvertJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
-  bool help = false;
-  const JobEnd end = ConvertJob(argc, argv, help);
-  return Finish("convert", help ? kHelp : nullptr, end);
-}
+const Job kConvertJob = {"convert", kHelp, ConvertJob};
