@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/selection.h"
+#include "dataset/padding.h"
 
 namespace {
 

@@ -7,20 +7,18 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/selection.h"
+#include "dataset/test_catalogue.h"
 
 namespace {
 
 // Codes and names as the index pads them, with the awkward ones a real index has: a blank
 // code, a code shared by two countries, a code that is another's name, a name holding a
 // comma, a name that reads as "all", and a country no text can name alone.
-struct Country {
-  const char* code;
-  const char* name;
-};
-const Country kCountries[] = {
+const std::vector<std::pair<const char*, const char*>> kCountries = {
     {"  2", "Algeria       "},  // 1
     {" 11", "Korea, Rep.   "},  // 2
     {"   ", "Blankland     "},  // 3
@@ -33,23 +31,13 @@ const Country kCountries[] = {
     {" 11", "Lake, Chad    "},  // 10: shares country 2's code
     {"   ", "A*            "},  // 11: as a wildcard pattern it would match Algeria and All
 };
-constexpr int kCountryCount = sizeof kCountries / sizeof kCountries[0];
+const int kCountryCount = static_cast<int>(kCountries.size());
 
-const char* const kVariables[] = {"POP   ", "GDP   ", "POP   ", "ALL   ", " INF  "};
-constexpr int kVariableCount = sizeof kVariables / sizeof kVariables[0];
+const std::vector<const char*> kVariables = {"POP   ", "GDP   ", "POP   ", "ALL   ", " INF  "};
+const int kVariableCount = static_cast<int>(kVariables.size());
 
 Catalogue MakeCatalogue(int firstYear = 1990, int yearCount = 12) {
-  Catalogue catalogue;
-  catalogue.countryCount = kCountryCount;
-  for (int k = 1; k <= kCountryCount; ++k) {
-    catalogue.countries[k].code = kCountries[k - 1].code;
-    catalogue.countries[k].name = kCountries[k - 1].name;
-  }
-  catalogue.variableCount = kVariableCount;
-  for (int k = 1; k <= kVariableCount; ++k) catalogue.variables[k].name = kVariables[k - 1];
-  catalogue.yearCount = static_cast<std::int16_t>(yearCount);
-  catalogue.firstYear = static_cast<std::int16_t>(firstYear);
-  return catalogue;
+  return CatalogueOf(kCountries, kVariables, firstYear, yearCount);
 }
 
 void TickCountriesAt(Catalogue& catalogue, const std::vector<int>& entries) {
@@ -86,13 +74,13 @@ TEST(SelectionTextTest, CountriesByCodeWhereTheCodeTicksNoOther) {
   }
 }
 
-// Bare where the reader takes it as it stands, else as the pattern that matches it alone.
+// As the pattern that matches it alone, since bare it is a pattern that matches more.
 TEST(SelectionTextTest, ANameWithAWildcardCharacterNamesThatEntryAlone) {
   Catalogue catalogue = MakeCatalogue();
   TickCountriesAt(catalogue, {11});
   const std::optional<std::string> text = CountriesText(catalogue);
   ASSERT_TRUE(text.has_value());
-  EXPECT_TRUE(*text == "A*" || *text == "A[*]") << *text;
+  EXPECT_EQ("A[*]", *text);
   Catalogue readBack = MakeCatalogue();
   ASSERT_TRUE(TickCountries(*text, readBack).done());
   for (int k = 1; k <= kCountryCount; ++k) EXPECT_EQ(k == 11, readBack.countries[k].selected) << k;
@@ -114,18 +102,30 @@ TEST(SelectionTextTest, VariablesByName) {
   }
 }
 
-TEST(SelectionTextTest, YearsAsRunsOfConsecutiveYears) {
-  const TicksCase cases[] = {
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "all"},
-      {{1}, "1990"},
-      {{1, 2}, "1990-1991"},
-      {{1, 2, 3, 5, 7, 8, 12}, "1990-1992,1994,1996-1997,2001"},
-      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "1991-2001"},
+TEST(SelectionTextTest, YearsAsRangesOverRunsOfTheList) {
+  const struct {
+    int firstYear;
+    std::vector<int> entries;
+    std::string text;
+  } cases[] = {
+      {1990, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "all"},
+      {1990, {1}, "1990"},
+      {1990, {1, 2}, "1990-1991"},
+      {1990, {1, 2, 3, 5, 7, 8, 12}, "1990-1992,1994,1996-1997,2001"},
+      {1990, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "1991-2001"},
+      // As zem56 list years prints them: negative, and wrapped from 32767 to -32768.
+      {-2, {1, 2, 3}, "-2-0"},
+      {-2, {2, 4, 5}, "-1,1-2"},
+      {-2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "all"},
+      {32766, {1, 2, 3, 4}, "32766--32767"},
+      {32766, {2, 3}, "32767--32768"},
+      {32766, {1, 4, 5}, "32766,-32767--32766"},
   };
-  for (const TicksCase& c : cases) {
-    Catalogue catalogue = MakeCatalogue();
+  for (const auto& c : cases) {
+    Catalogue catalogue = MakeCatalogue(c.firstYear);
     for (int k : c.entries) catalogue.yearSelected[k] = true;
-    EXPECT_EQ(c.text, YearsText(catalogue)) << "ticks " << ::testing::PrintToString(c.entries);
+    EXPECT_EQ(c.text, YearsText(catalogue).value_or("(none)"))
+        << c.firstYear << ", ticks " << ::testing::PrintToString(c.entries);
   }
 }
 
