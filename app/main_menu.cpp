@@ -54,3 +54,9 @@ void MainMenu(AppContext& app) {
   console.GotoXY(1, 13);
   if (app.catalogue.dataFileOpen) app.dataFile.Close();
 }
+
+void RunMainMenu(Console& console) {
+  SessionLog session;
+  AppContext app(console, session);
+  MainMenu(app);
+}
