@@ -12,6 +12,7 @@
 #include "console/file_names.h"
 #include "console/format.h"
 #include "console/interrupts.h"
+#include "console/own_terminal.h"
 #include "console/run_time_error.h"
 #include "console/write_wait.h"
 #include "files/file_system.h"
@@ -145,6 +146,7 @@ void TextFile::Adopt(int fd, bool writing) {
   reached_ = wholeLines_ = 0;
   lineEnds_.clear();
   systemError_ = 0;
+  onOwnTerminal_ = writing && own_terminal::Is(fd);
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -208,6 +210,8 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
     break;
   }
+  // What reached the terminal this way stands on the screen among the painted cells.
+  if (done > 0 && onOwnTerminal_) own_terminal::NoteWritten();
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;

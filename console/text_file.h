@@ -187,6 +187,7 @@ class TextFile {
   std::uint64_t reached_ = 0;
   std::uint64_t wholeLines_ = 0;
   std::vector<std::uint64_t> lineEnds_;
+  bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   int systemError_ = 0;
 };
 
