@@ -131,7 +131,8 @@ TEST(TerminalTrafficTest, TicksAndPageTurnsInACheckList) {
   keys.Esc().Esc().Scan(scan::kUp).Enter();  // back to the main menu, and "Exit"
   const std::size_t total = keys.remaining();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   ASSERT_EQ(0u, keys.remaining());
 
