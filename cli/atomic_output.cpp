@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/signal_cleanup.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
   ::unlink(temporary_.c_str());
-  KeepOnSignal();
+  stop_signals::KeepOnSignal();
   temporary_.clear();
 }
 
@@ -107,12 +107,12 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   // screens write through it.
   target_ = FollowLinks(target);
   {
-    const SignalsHeldBack heldBack;
+    const stop_signals::SignalsHeldBack heldBack;
     std::string pattern = target_ + ".zem56-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
-    const bool kept = RemoveOnSignal(temporary_);
+    const bool kept = stop_signals::RemoveOnSignal(temporary_);
     const bool modeSet = ::fchmod(fd, mode) == 0;
     const int error = errno;
     ::close(fd);
@@ -129,7 +129,7 @@ JobEnd AtomicOutput::Commit() {
   if (temporary_.empty()) return {};
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
   // Renamed: there is nothing left for a signal or the destructor to remove.
-  KeepOnSignal();
+  stop_signals::KeepOnSignal();
   temporary_.clear();
   return {};
 }

@@ -5,7 +5,9 @@
 
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
 // --help prints the usage and gives 0, --version "zem56 " and the version; a job gives its
-// own status; anything else prints the usage on standard error and gives 2.
+// own status; anything else prints the usage on standard error and gives 2. A stop signal
+// (stop_signals.h) ends the process as that signal, after the job wrote out every line it
+// took and removed its temporary file.
 int RunCommandLine(int argc, char** argv);
 
 #endif  // ZEM56_CLI_COMMAND_LINE_H_

@@ -10,7 +10,6 @@
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/jobs.h"
-#include "cli/signal_cleanup.h"
 #include "convert/line_conversion.h"
 #include "dataset/data_files.h"
 
@@ -105,7 +104,6 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 }  // namespace
 
 int RunConvertJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
   bool help = false;
   const JobEnd end = ConvertJob(argc, argv, help);
   return Finish("convert", help ? kHelp : nullptr, end);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/stop_signals.h"
+
 JobEnd IoFailure(std::string_view file, int systemError) {
   std::string message(file);
   message += ": ";
@@ -22,7 +24,8 @@ int Finish(std::string_view job, const char* help, const JobEnd& end) {
   if (help != nullptr) {
     return std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0 ? kJobIoFailure : kJobDone;
   }
-  if (!end.done()) {
+  // A job that a stop signal reached says no more: it ends as the signal (command_line.h).
+  if (!end.done() && stop_signals::PendingSignal() == 0) {
     std::fprintf(stderr, "zem56 %.*s: %s\n", static_cast<int>(job.size()), job.data(),
                  end.message.c_str());
   }

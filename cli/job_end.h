@@ -38,7 +38,9 @@ struct NamedFile {
 JobEnd IoFailureOf(std::initializer_list<NamedFile> files);
 
 // Prints help on standard output when the job was asked for it; otherwise writes
-// "zem56 JOB: message" on standard error unless the job is done. Gives back the status.
+// "zem56 JOB: message" on standard error unless the job is done or a stop signal came (the
+// job then ends as the signal, and a failed write it caused is no news). Gives back the
+// status.
 int Finish(std::string_view job, const char* help, const JobEnd& end);
 
 #endif  // ZEM56_CLI_JOB_END_H_

@@ -7,7 +7,6 @@
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/selection.h"
-#include "cli/signal_cleanup.h"
 #include "subset/extraction.h"
 #include "subset/subset_line.h"
 
@@ -111,7 +110,6 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
 }  // namespace
 
 int RunSubsetJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
   bool help = false;
   const JobEnd end = SubsetJob(argc, argv, help);
   return Finish("subset", help ? kHelp : nullptr, end);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/interrupts.h"
+#include "console/stop_signals.h"
 #include "console/screen.h"
 #include "console/short_string.h"
 
@@ -50,7 +50,7 @@ class ConsoleBackend {
   virtual void Show(const Screen& screen, bool urgent) = 0;
 };
 
-class Console : public interrupts::Poller {
+class Console : public stop_signals::Poller {
  public:
   explicit Console(ConsoleBackend& backend);
 

@@ -3,7 +3,7 @@
 //
 // While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
 // the screen model is painted by difference (and whole after Ctrl-L), signals become
-// interrupt requests (terminal_signals.h), and a window that is too small gets a notice in
+// stop requests (stop_signals.h), and a window that is too small gets a notice in
 // place of the grid, and the keys typed meanwhile are dropped. Writes to the terminal never
 // block for good: a terminal that stops reading cannot keep a stop from being acted on.
 // Restore (or the destructor) gives the terminal back as it was found, with what the
@@ -25,6 +25,7 @@
 #include "console/key_decoder.h"
 #include "console/painter.h"
 #include "console/screen.h"
+#include "console/write_wait.h"
 
 class TerminalBackend : public ConsoleBackend {
  public:
@@ -37,8 +38,9 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over standard input and output, with glyphs as the locale allows. Throws
   // std::system_error when standard input is not a terminal.
   TerminalBackend();
-  // The same on the given terminal descriptors (tests use a pseudo-terminal).
-  TerminalBackend(int inFd, int outFd, bool utf8);
+  // The same on the given terminal descriptors (tests use a pseudo-terminal), the clock
+  // pacing the frames, timing a lone Esc and a stopping write.
+  TerminalBackend(int inFd, int outFd, bool utf8, Clock now = SteadyNow);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -57,8 +59,8 @@ class TerminalBackend : public ConsoleBackend {
  private:
   void Start();
   void Finish(const Screen* screen);
-  // Acts on a resize or a resumption since the last look.
-  void HandleSignals();
+  // Acts on a resize or a resumption since the last look; true when one came.
+  bool HandleSignals();
   void QuerySize();
   void Paint(const Screen& screen);
   // Reads what the terminal has sent and decodes it; throws ProgramEnd when it has gone.
@@ -78,6 +80,7 @@ class TerminalBackend : public ConsoleBackend {
 
   int inFd_;
   int outFd_;
+  Clock now_;
   int ownOutFd_ = -1;  // the terminal opened for output by the backend itself
   bool active_ = false;
   termios saved_{};

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <thread>
 
-#include "console/interrupts.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "testing/scratch_folder.h"
 
 namespace {
@@ -269,8 +269,8 @@ class BlockedWriteTest : public TextFileTest {
     ASSERT_GE(reader_, 0);
   }
   void TearDown() override {
-    interrupts::SetPoller(nullptr);
-    interrupts::Clear();
+    stop_signals::SetPoller(nullptr);
+    stop_signals::Clear();
     signal(SIGALRM, SIG_DFL);
     close(reader_);
   }
@@ -290,22 +290,22 @@ class BlockedWriteTest : public TextFileTest {
 
 struct Stopped {};  // thrown by the test's poller where the console would end the program
 
-class StoppingPoller : public interrupts::Poller {
+class StoppingPoller : public stop_signals::Poller {
  public:
   void Poll() override {
-    if (interrupts::Pending() == interrupts::Kind::kNone) return;
-    interrupts::BeginStop();
+    if (stop_signals::Pending() == stop_signals::Kind::kNone) return;
+    stop_signals::BeginStop();
     throw Stopped{};
   }
 };
 
 TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
   StoppingPoller poller;
-  interrupts::SetPoller(&poller);
+  stop_signals::SetPoller(&poller);
   // Ctrl-C a fifth of a second into the wait, from a handler without SA_RESTART as the
   // terminal's is.
   struct sigaction action {};
-  action.sa_handler = [](int) { interrupts::Request(interrupts::Kind::kBreak); };
+  action.sa_handler = [](int) { stop_signals::Request(stop_signals::Kind::kBreak); };
   sigaction(SIGALRM, &action, nullptr);
   const itimerval soon{{0, 0}, {0, 200000}};
   setitimer(ITIMER_REAL, &soon, nullptr);
@@ -322,7 +322,7 @@ TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
 }
 
 TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
-  interrupts::BeginStop();
+  stop_signals::BeginStop();
   {
     TextFile file;
     file.Assign(Path("out.fifo"));
@@ -356,7 +356,7 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
-  interrupts::BeginStop();
+  stop_signals::BeginStop();
   {
     TextFile file;
     file.Assign(Path("out.fifo"));
