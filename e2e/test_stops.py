@@ -6,12 +6,17 @@ write failed or could not go on) in the output."""
 import fcntl
 import os
 import signal
+import shutil
 import subprocess
+import tempfile
 import termios
 import time
 import unittest
+from unittest import mock
 
-from harness import BINARY, TerminalTestCase, process_state, wait_gone
+import harness
+
+from harness import TerminalTestCase, process_state, wait_gone
 from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_prompt,
                      choose_main, move_to, wait_options)
 from test_disk_full import RUNTIME_ERROR_101
@@ -202,7 +207,7 @@ class StopsTest(LongConversion, TerminalTestCase):
         gives the program raw mode and its screen back at once, the write still waiting."""
         t = self.terminal_with_input(setup="exec bash --norc --noprofile -i")
         t.type(f"sh -c 'echo $$ > \"$0/pid.new\" && mv \"$0/pid.new\" \"$0/pid\" && exec \"$1\"' "
-               f"{t.scratch} {BINARY}")
+               f"{t.scratch} {harness.BINARY}")
         t.enter()
         fd = self.open_fifo_reader(t)
         self.begin_conversion(t, FIFO, overwrite=True)
@@ -224,6 +229,23 @@ class StopsTest(LongConversion, TerminalTestCase):
         self.assertTrue(blocked(pid), "the write should still wait for the reader")
         os.kill(pid, signal.SIGTERM)
         self.assertTrue(wait_gone(pid, 1.0), "still running a second after SIGTERM")
+
+    # ---- no terminal to take over ----------------------------------------------------------
+
+    def test_a_terminal_it_cannot_take_over_is_an_error(self):
+        """Without a descriptor to spare for the pipe that wakes it on a signal, the program
+        says so and ends with status 1, the terminal as it was."""
+        folder = tempfile.mkdtemp(prefix="zem56-e2e-limit-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        limited = os.path.join(folder, "zem56")
+        with open(limited, "w") as f:
+            f.write(f"#!/bin/sh\nulimit -n 4\nexec '{harness.BINARY}'\n")
+        os.chmod(limited, 0o755)
+        with mock.patch("harness.BINARY", limited):
+            t = self.terminal()
+        self.assertEqual(t.wait_exit(), 1)
+        t.wait_text("zem56: the terminal cannot be taken over: pipe: Too many open files")
+        self.assertTerminalRestored(t)
 
 
 def terminal_modes(t):
