@@ -371,6 +371,50 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
   EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
 }
 
+// The screens' poller, as far as a resumption goes: it shows the screen again.
+class ResumptionPoller : public stop_signals::Poller {
+ public:
+  void Poll() override {
+    if (stop_signals::TakeResumed()) shown = true;
+  }
+  std::atomic<bool> shown{false};
+};
+
+TEST_F(BlockedWriteTest, AResumptionWhileTheWriteWaitsIsShownAndTheWriteWaitsOn) {
+  stop_signals::Install(stop_signals::FrontEnd::kScreens);
+  ResumptionPoller poller;
+  stop_signals::SetPoller(&poller);
+  // SIGCONT a fifth of a second into the wait. The reader begins to read once the resumption
+  // was shown, or after two seconds all the same, so that the test ends.
+  signal(SIGALRM, [](int) { raise(SIGCONT); });
+  const itimerval soon{{0, 0}, {0, 200000}};
+  setitimer(ITIMER_REAL, &soon, nullptr);
+  std::atomic<bool> done{false};
+  bool shownFirst = false;
+  std::string received;
+  std::thread reader([&] {
+    for (int i = 0; i < 200 && !poller.shown; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    shownFirst = poller.shown;
+    while (!done) received += Received();
+    received += Received();
+  });
+  const std::string text(200000, 'r');
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    file.Write(text);
+    file.Close();
+  }
+  done = true;
+  reader.join();
+  stop_signals::Remove();
+  EXPECT_TRUE(shownFirst) << "the resumption was not shown while the write waited";
+  EXPECT_EQ(text, received) << "the write went on after the resumption";
+}
+
 TEST(RunTimeErrorTest, Message) {
   EXPECT_EQ("Runtime error 002 at 0002:0001.", (RunTimeError{2, 2, 1}.Message()));
   EXPECT_EQ("Runtime error 106 at 0002:00AB.", (RunTimeError{106, 2, 0xAB}.Message()));
