@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/clock.h"
 #include "console/short_string.h"
-#include "console/write_wait.h"
 
 // A file's name as the file name prompts take it and the screens show it.
 constexpr std::size_t kFileNameWidth = 30;

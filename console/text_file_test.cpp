@@ -371,6 +371,33 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
   EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
 }
 
+// The clock passed in decides when a stopping write-out gives up: by one that stands still,
+// never, however long the reader takes.
+TEST_F(BlockedWriteTest, TheClockPassedInTimesTheLastWriteOut) {
+  std::atomic<bool> reading{true};
+  std::string taken;
+  std::thread slowReader([&] {
+    char buffer[4096];
+    while (reading) {
+      const ssize_t n = read(reader_, buffer, sizeof buffer);
+      if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  });
+  stop_signals::BeginStop();
+  const std::string text(120000, 'y');  // some 30 pages: about a second at this reader's pace
+  {
+    TextFile file;
+    file.SetClock([] { return std::chrono::steady_clock::time_point{}; });
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    file.Write(text);
+  }  // written out on the way out
+  reading = false;
+  slowReader.join();
+  EXPECT_EQ(text, taken + Received());
+}
+
 // The screens' poller, as far as a resumption goes: it shows the screen again.
 class ResumptionPoller : public stop_signals::Poller {
  public:

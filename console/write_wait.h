@@ -14,6 +14,8 @@
 
 #include <chrono>
 
+#include "console/clock.h"
+
 enum class WriteWait {
   kReady,        // the descriptor takes bytes again (or has failed, which the write reports)
   kInterrupted,  // a stop request is pending
@@ -23,10 +25,6 @@ enum class WriteWait {
 
 // How long a write-out waits for room in all once the program is stopping.
 inline constexpr std::chrono::milliseconds kStopWait{200};
-
-// The time as the waits read it; tests may pass in a clock of their own.
-using Clock = std::chrono::steady_clock::time_point (*)();
-inline std::chrono::steady_clock::time_point SteadyNow() { return std::chrono::steady_clock::now(); }
 
 // writeBegan: when the write-out that waits began (by now). noticed: the count of resizes and
 // resumptions the writer has seen, brought up to date with kNoticed.
