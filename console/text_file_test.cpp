@@ -285,6 +285,31 @@ class BlockedWriteTest : public TextFileTest {
     return all;
   }
 
+  // Writes text into the FIFO, written out on the way out with the clock given, while the
+  // reader takes a page every `pause` milliseconds; gives back what the reader got.
+  std::string WriteOutToASlowReader(const std::string& text, int pause, Clock now) {
+    std::atomic<bool> reading{true};
+    std::string taken;
+    std::thread slowReader([&] {
+      char buffer[4096];
+      while (reading) {
+        const ssize_t n = read(reader_, buffer, sizeof buffer);
+        if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+      }
+    });
+    {
+      TextFile file;
+      file.SetClock(now);
+      file.Assign(Path("out.fifo"));
+      file.Create();
+      file.Write(text);
+    }
+    reading = false;
+    slowReader.join();
+    return taken + Received();
+  }
+
   int reader_ = -1;
 };
 
@@ -346,26 +371,8 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
   close(filler);
   // A page every tenth of a second: each wait for room is short, but 60000 bytes would take
   // a second and a half.
-  std::atomic<bool> reading{true};
-  std::string taken;
-  std::thread slowReader([&] {
-    char buffer[4096];
-    while (reading) {
-      const ssize_t n = read(reader_, buffer, sizeof buffer);
-      if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  });
   stop_signals::BeginStop();
-  {
-    TextFile file;
-    file.Assign(Path("out.fifo"));
-    file.Create();
-    file.Write(std::string(60000, 'y'));
-  }  // written out on the way out
-  reading = false;
-  slowReader.join();
-  const std::string received = taken + Received();
+  const std::string received = WriteOutToASlowReader(std::string(60000, 'y'), 100, SteadyNow);
   const auto ys = std::count(received.begin(), received.end(), 'y');
   EXPECT_GT(ys, 0) << "the reader got what it took";
   EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
@@ -374,28 +381,10 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
 // The clock passed in decides when a stopping write-out gives up: by one that stands still,
 // never, however long the reader takes.
 TEST_F(BlockedWriteTest, TheClockPassedInTimesTheLastWriteOut) {
-  std::atomic<bool> reading{true};
-  std::string taken;
-  std::thread slowReader([&] {
-    char buffer[4096];
-    while (reading) {
-      const ssize_t n = read(reader_, buffer, sizeof buffer);
-      if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-  });
   stop_signals::BeginStop();
   const std::string text(120000, 'y');  // some 30 pages: about a second at this reader's pace
-  {
-    TextFile file;
-    file.SetClock([] { return std::chrono::steady_clock::time_point{}; });
-    file.Assign(Path("out.fifo"));
-    file.Create();
-    file.Write(text);
-  }  // written out on the way out
-  reading = false;
-  slowReader.join();
-  EXPECT_EQ(text, taken + Received());
+  const Clock standingStill = [] { return std::chrono::steady_clock::time_point{}; };
+  EXPECT_EQ(text, WriteOutToASlowReader(text, 30, standingStill));
 }
 
 // The screens' poller, as far as a resumption goes: it shows the screen again.
