@@ -87,6 +87,9 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
                         : "one input file at a time; more than one was named");
   }
   const std::string& inputName = parsed.operands[0];
+  if (inputName.empty()) {
+    return BadInput("INPUT is empty; name a file in the data line layout, or - for standard input");
+  }
 
   TextFile input;
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
@@ -103,8 +106,4 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunConvertJob(int argc, char** argv) {
-  bool help = false;
-  const JobEnd end = ConvertJob(argc, argv, help);
-  return Finish("convert", help ? kHelp : nullptr, end);
-}
+const Job kConvertJob = {"convert", kHelp, ConvertJob};

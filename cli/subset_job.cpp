@@ -1,6 +1,7 @@
 // zem56 subset: a subset of the data file, as "Perform Subsetting" writes it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/atomic_output.h"
 #include "cli/job_arguments.h"
@@ -33,16 +34,20 @@ constexpr const char* kHelp =
     "finds the code \"  2\", -v pop the name \"POP   \". Every year named must be in\n"
     "the data set.\n"
     "\n"
+    "An entry of -c or -v holding *, ? or [ is a pattern, as in the shell, and\n"
+    "ticks every entry it matches, in any letter case: -c 'S*' the countries whose\n"
+    "code or name begins with S. A comma ends a pattern; ? matches the comma of a\n"
+    "name. To name an entry whose name holds *, ? or [, put that character in\n"
+    "brackets or after a backslash: -v 'GDP[*]' or -v 'GDP\\*' is the name \"GDP*\".\n"
+    "\n"
+    "Years are those that zem56 list years prints, negative ones too (-y -5--1);\n"
+    "a range runs in that order, also on from 32767 to -32768.\n"
+    "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "the whole subset is written; after a failure or an interruption FILE is as it\n"
     "was. FILE cannot be one of the data set's files.\n";
 
 enum : int { kHeader = 256 };
-
-// A repeated -c, -y or -v adds to its list.
-void AddTo(std::string& list, const std::string& more) {
-  list = list.empty() ? more : list + "," + more;
-}
 
 JobEnd SubsetJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
@@ -56,28 +61,26 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
                                  parsed);
   help = end.done() && parsed.help;
   if (!end.done() || help) return end;
-  std::string countries, years, variables, directory, target = "-";
-  bool given[3] = {};
+  // A repeated -c, -y or -v adds to its list; each value is a list of its own.
+  std::vector<std::string> countries, years, variables;
+  std::string directory, target = "-";
   bool header = false;
   for (const auto& [option, value] : parsed.options) {
     switch (option) {
       case 'c':
-        AddTo(countries, value);
-        given[0] = true;
+        countries.push_back(value);
         break;
       case 'y':
-        AddTo(years, value);
-        given[1] = true;
+        years.push_back(value);
         break;
       case 'v':
-        AddTo(variables, value);
-        given[2] = true;
+        variables.push_back(value);
         break;
       case kHeader:
         header = true;
         break;
       case 'd':
-        directory = value;
+        if (end = TakeDirectory(value, directory); !end.done()) return end;
         break;
       default:
         target = value;
@@ -86,11 +89,11 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   }
   if (!parsed.operands.empty()) {
     return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
-                    "choices from -c, -y and -v");
+                    "choices from -c, -y and -v. Try 'zem56 subset --help'.");
   }
-  if (!given[0]) return BadInput("which countries? give -c with codes or names, or -c all");
-  if (!given[1]) return BadInput("which years? give -y with years or ranges, or -y all");
-  if (!given[2]) return BadInput("which variables? give -v with names, or -v all");
+  if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
+  if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
+  if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
 
   JobDataSet dataSet;
   if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
@@ -109,8 +112,4 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunSubsetJob(int argc, char** argv) {
-  bool help = false;
-  const JobEnd end = SubsetJob(argc, argv, help);
-  return Finish("subset", help ? kHelp : nullptr, end);
-}
+const Job kSubsetJob = {"subset", kHelp, SubsetJob};
