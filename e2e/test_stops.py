@@ -235,6 +235,9 @@ class StopsTest(LongConversion, TerminalTestCase):
     def test_a_terminal_it_cannot_take_over_is_an_error(self):
         """Without a descriptor to spare for the pipe that wakes it on a signal, the program
         says so and ends with status 1, the terminal as it was."""
+        with open(harness.BINARY, "rb") as f:
+            if b"__asan_init" in f.read():
+                self.skipTest("the sanitizers need descriptors of their own to report")
         folder = tempfile.mkdtemp(prefix="zem56-e2e-limit-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         limited = os.path.join(folder, "zem56")
