@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_in_process.h"
+#include "cli/command_line.h"
 #include "console/sys_io.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
 #include "testing/open_descriptors.h"
+#include "testing/run_in_process.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class HalfWrittenTest : public ::testing::Test {
     PutFile("out.asc", kOldOutput);
     const std::set<std::string> names = FolderNames();
     sys_io::fault::Reset();
-    ASSERT_EQ(0, RunInProcess(args));
+    ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
     const long calls = sys_io::fault::Count();
     const std::string whole = GetFile("out.asc");
     ASSERT_NE(kOldOutput, whole);
@@ -107,7 +108,7 @@ class HalfWrittenTest : public ::testing::Test {
       sys_io::fault::Reset();
       sys_io::fault::FailAt(n);
       CaughtErrors errors;
-      const int status = RunInProcess(args);
+      const int status = RunInProcess(RunCommandLine, args);
       const std::string message = errors.FirstLine();
       const std::vector<Call>& trace = sys_io::fault::Trace();
       const std::size_t failed = static_cast<std::size_t>(n - 1);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -14,23 +15,42 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "console/run_time_error.h"
 #include "console/stop_signals.h"
-#include "testing/scratch_folder.h"
 
 namespace {
 
+// Each test's files in a fresh folder, removed at its end. The test support stands on the
+// console, so the console's own tests keep their files with the standard library alone.
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
-
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-  std::string Put(const std::string& name, const std::string& bytes) const {
-    return dir_.Put(name, bytes);
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zem56-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  std::string Get(const std::string& name) const { return dir_.Get(name); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+    return Path(name);
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
   static int CodeOf(const std::function<void()>& operation) {
     try {
       operation();
@@ -40,7 +60,7 @@ class TextFileTest : public ::testing::Test {
     return 0;
   }
 
-  ScratchFolder dir_;
+  std::string dir_;
 };
 
 std::string ReadLineOf(TextFile& file) {

@@ -15,6 +15,7 @@
 #include "console/text_file.h"
 #include "testing/current_folder.h"
 #include "testing/open_descriptors.h"
+#include "testing/screen_checks.h"
 
 namespace {
 

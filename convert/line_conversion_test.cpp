@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dataset/field_scanner.h"
+#include "testing/reference_lines.h"
 #include "testing/scratch_folder.h"
-#include "fuzz/reference_lines.h"
 
 namespace {
 
@@ -24,6 +24,13 @@ std::string Convert(std::string_view line, const ConversionOptions& options) {
   ConvertedLine out;
   ConvertLine(line, options, out);
   return std::string(out.view());
+}
+
+// The line as the model of the rule converts it.
+std::string ConvertByTheRule(std::string_view line, const ConversionOptions& options) {
+  return ReferenceConvertedLine(
+      line, {options.values[kMissingMarker].str(), options.values[kNameQuotes].str(),
+             options.values[kSeparator].str()});
 }
 
 const ConversionOptions kDefaults = DefaultConversionOptions();
@@ -199,7 +206,7 @@ TEST(ConvertLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
   for (int round = 0; round < 30000; ++round) {
     const std::string line = random.Line();
     const ConversionOptions options = random.Options();
-    const std::string expected = ReferenceConvertedLine(line, options);
+    const std::string expected = ConvertByTheRule(line, options);
     ASSERT_EQ(expected, Convert(line, options))
         << "line [" << line << "] marker [" << options.values[kMissingMarker].view() << "] quotes ["
         << options.values[kNameQuotes].view() << "] separator ["
@@ -294,7 +301,7 @@ TEST_F(ConvertLinesTest, AgreesWithTheLiteralRuleOnAFileOfRandomLines) {
       }
       if (!line.empty() && line[0] == '\n') line[0] = 'x';
       input += line + "\r\n";
-      expected += ReferenceConvertedLine(line, options) + "\r\n";
+      expected += ConvertByTheRule(line, options) + "\r\n";
     }
     ASSERT_EQ(expected, Run(input, options)) << "file " << file;
   }

@@ -13,13 +13,14 @@
 #include <map>
 #include <string>
 
+#include "app/main_menu.h"
 #include "console/sys_io.h"
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
-#include "faults/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/open_descriptors.h"
+#include "testing/robot_user.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class FaultInjectionTest : public ::testing::Test {
     Prepare(plan.outputName);
     const int descriptors = OpenDescriptors();
     sys_io::fault::Reset();
-    const RobotRun clean = RunWithRobot(plan);
+    const RobotRun clean = RunWithRobot(plan, RunMainMenu);
     EXPECT_TRUE(clean.ended && clean.jobDone && !clean.lost) << clean.lostScreen;
     const long calls = sys_io::fault::Count();
     const std::string expected = GetFile(plan.outputName);
@@ -98,7 +99,7 @@ class FaultInjectionTest : public ::testing::Test {
       Prepare(plan.outputName);
       sys_io::fault::Reset();
       sys_io::fault::FailAt(n);
-      const RobotRun run = RunWithRobot(plan);
+      const RobotRun run = RunWithRobot(plan, RunMainMenu);
       const std::vector<Call>& trace = sys_io::fault::Trace();
       ASSERT_GE(trace.size(), static_cast<std::size_t>(n));
       const std::size_t failed = static_cast<std::size_t>(n - 1);

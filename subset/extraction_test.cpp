@@ -16,6 +16,7 @@
 #include "console/scripted_backend.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/screen_checks.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "console/format.h"
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
-#include "ui/prompts.h"
 
 namespace {
 
