@@ -598,9 +598,9 @@ TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
 // Every signal whose default ends a process and that a program can catch: each stops a job
 // the same way.
 std::vector<int> EndingSignals() {
-  return {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT,  SIGUSR1,    SIGUSR2,
-          SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGXCPU, SIGSTKFLT,
-          SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
+  return {SIGINT,  SIGTERM,   SIGHUP,   SIGPIPE,      SIGQUIT, SIGUSR1, SIGUSR2,
+          SIGALRM, SIGVTALRM, SIGPROF,  SIGIO,        SIGPWR,  SIGSYS,  SIGTRAP,
+          SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
 }
 
 std::string SignalName(int signal_number) {

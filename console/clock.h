@@ -7,6 +7,8 @@
 
 using Clock = std::chrono::steady_clock::time_point (*)();
 
-inline std::chrono::steady_clock::time_point SteadyNow() { return std::chrono::steady_clock::now(); }
+inline std::chrono::steady_clock::time_point SteadyNow() {
+  return std::chrono::steady_clock::now();
+}
 
 #endif  // ZEM56_CONSOLE_CLOCK_H_

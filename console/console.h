@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/stop_signals.h"
 #include "console/screen.h"
 #include "console/short_string.h"
+#include "console/stop_signals.h"
 
 // One key press: a character code, or code 0 and the scan code of a key without a character.
 struct KeyEvent {

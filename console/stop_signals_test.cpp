@@ -4,6 +4,7 @@
 #include "console/stop_signals.h"
 
 #include <gtest/gtest.h>
+
 #include <csignal>
 #include <utility>
 
@@ -37,11 +38,16 @@ struct Case {
 
 TEST_F(StopSignalsTest, EachFrontEndReadsTheOneTable) {
   const Case cases[] = {
-      {SIGINT, Kind::kBreak, Kind::kTerminate},     {SIGHUP, Kind::kHangUp, Kind::kHangUp},
-      {SIGTERM, Kind::kTerminate, Kind::kTerminate}, {SIGQUIT, Kind::kTerminate, Kind::kTerminate},
-      {SIGUSR2, Kind::kTerminate, Kind::kTerminate}, {SIGALRM, Kind::kTerminate, Kind::kTerminate},
-      {SIGRTMIN, Kind::kTerminate, Kind::kTerminate}, {SIGRTMAX, Kind::kTerminate, Kind::kTerminate},
-      {SIGPIPE, Kind::kNone, Kind::kTerminate},      {SIGXFSZ, Kind::kNone, Kind::kNone},
+      {SIGINT, Kind::kBreak, Kind::kTerminate},
+      {SIGHUP, Kind::kHangUp, Kind::kHangUp},
+      {SIGTERM, Kind::kTerminate, Kind::kTerminate},
+      {SIGQUIT, Kind::kTerminate, Kind::kTerminate},
+      {SIGUSR2, Kind::kTerminate, Kind::kTerminate},
+      {SIGALRM, Kind::kTerminate, Kind::kTerminate},
+      {SIGRTMIN, Kind::kTerminate, Kind::kTerminate},
+      {SIGRTMAX, Kind::kTerminate, Kind::kTerminate},
+      {SIGPIPE, Kind::kNone, Kind::kTerminate},
+      {SIGXFSZ, Kind::kNone, Kind::kNone},
       {SIGWINCH, Kind::kNone, Kind::kNone},
   };
   for (const FrontEnd frontEnd : {FrontEnd::kScreens, FrontEnd::kJob}) {
@@ -50,9 +56,8 @@ TEST_F(StopSignalsTest, EachFrontEndReadsTheOneTable) {
       const bool job = frontEnd == FrontEnd::kJob;
       const Kind expected = job ? c.job : c.screens;
       // A break in the screens is theirs to end (with 255), whatever the signal.
-      const int signal_number = expected == Kind::kNone || (!job && expected == Kind::kBreak)
-                                    ? 0
-                                    : c.signal_number;
+      const int signal_number =
+          expected == Kind::kNone || (!job && expected == Kind::kBreak) ? 0 : c.signal_number;
       EXPECT_EQ(std::make_pair(expected, signal_number), After(c.signal_number))
           << sigabbrev_np(c.signal_number) << (job ? " in a job" : " in the screens");
     }
