@@ -33,6 +33,11 @@ function(zem56_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The file system the test runs on: the operating system's, unless it names the recording
+  # one.
+  if(NOT recording_file_system IN_LIST T_LIBS)
+    list(APPEND T_LIBS real_file_system)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} testing GTest::gtest GTest::gtest_main)
   # Test names are the names the tests are given; a parameter's value is never appended.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES

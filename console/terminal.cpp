@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/own_terminal.h"
 #include "console/raw_mode.h"
 #include "console/run_time_error.h"
 #include "console/small_window_notice.h"
@@ -110,6 +111,8 @@ void TerminalBackend::Start() {
   tcsetattr(inFd_, TCSANOW, &raw_);
   // The terminal is cleared by the first paint.
   WriteAll(outFd_, kStartBytes, now_);
+  // Output files that are this terminal are told from other files from now on.
+  own_terminal::Name(outFd_);
   QuerySize();
 }
 
@@ -128,7 +131,7 @@ void TerminalBackend::Finish(const Screen* screen) {
     // shell's prompt comes on a line of its own.
     frame = "\r\n";
   } else if (screen != nullptr) {
-    painter_.Paint(*screen, frame);
+    PaintInto(*screen, frame);
   }
   frame += kEndBytes;
   WriteAll(outFd_, frame, now_);  // nothing more can be done when it fails
@@ -137,6 +140,7 @@ void TerminalBackend::Finish(const Screen* screen) {
   tcsetattr(inFd_, TCSANOW, &saved_);
   stop_signals::ForgetTerminal();
   stop_signals::Remove();
+  own_terminal::Name(-1);
   if (ownOutFd_ >= 0) close(ownOutFd_);
   ownOutFd_ = -1;
   backendExists = false;
@@ -173,9 +177,14 @@ bool TerminalBackend::HandleSignals() {
   return resized;
 }
 
+void TerminalBackend::PaintInto(const Screen& screen, std::string& frame) {
+  if (own_terminal::TakeWritten()) painter_.RepaintAfterClear();
+  painter_.Paint(screen, frame);
+}
+
 void TerminalBackend::Paint(const Screen& screen) {
   std::string frame;
-  painter_.Paint(screen, frame);
+  PaintInto(screen, frame);
   if (frame.empty()) return;
   WriteFrame(frame);
   lastPaint_ = now_();

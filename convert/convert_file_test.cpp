@@ -196,7 +196,7 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-TEST_F(ConvertFileTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
+TEST_F(ConvertFileTest, DiskFullStopsWithEveryWholeLineWrittenBeforeInTheFile) {
   std::string input, expected;
   for (int i = 0; i < 20000; ++i) {
     input += std::to_string(i) + " \"Chad\" 1990 . 2.5\r\n";
@@ -220,7 +220,8 @@ TEST_F(ConvertFileTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
     }
   }
   EXPECT_EQ(before, OpenDescriptors()) << "both files are released on the way out";
-  EXPECT_EQ(expected.substr(0, limit), Get("out.txt"));
+  // Cut back to the end of the last line that fitted whole.
+  EXPECT_EQ(expected.substr(0, expected.rfind("\r\n", limit - 2) + 2), Get("out.txt"));
 }
 
 }  // namespace

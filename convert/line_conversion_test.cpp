@@ -120,6 +120,21 @@ TEST(ConvertLineTest, TheLongestPossibleOutputIsNotCut) {
   EXPECT_LE(got.size(), ConvertedLine::kCapacity);
 }
 
+// No line reaches the capacity, but an append checks it all the same: what would not fit is
+// cut, and nothing is written past the end.
+TEST(ConvertedLineTest, AnAppendBeyondTheCapacityIsCut) {
+  ConvertedLine out;
+  const std::string text(ConvertedLine::kCapacity - 3, 'x');
+  out.Append(text);
+  out.Append(Setting("abcdefg"));
+  EXPECT_EQ(text + "abc", out.view());
+  out.Append(std::string_view("more"));
+  LineCursor cursor("  12.5");
+  out.AppendNextField(cursor);
+  EXPECT_EQ(ConvertedLine::kCapacity, out.view().size());
+  EXPECT_TRUE(cursor.empty()) << "the field was taken all the same";
+}
+
 // Random lines and settings: mostly lines in the data line layout with flaws here and there,
 // some of any bytes at all; blanks, double quotes, full stops and tabs come often, fields of
 // more than 30 characters and lines of more than 255 now and then.

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "console/file_names.h"
 #include "dataset/letter_case.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ namespace {
 // does not depend on the directory's order.
 std::vector<std::string> OtherSpellings(std::string_view name, const std::string& directory) {
   std::vector<std::string> found;
-  std::error_code error;
-  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::string entry = it->path().filename().string();
+  std::vector<std::string> entries;
+  // A folder that cannot be read to its end offers the names read before the failure.
+  file_system::ListFolder(directory.empty() ? "." : directory.c_str(), entries);
+  for (std::string& entry : entries) {
     // Compared as the program's characters: a name the code page cannot show is none of them.
     const std::optional<std::string> shown = file_names::FromSystem(entry);
     if (shown && *shown != name && EqualIgnoringCase(*shown, name)) {
