@@ -5,13 +5,16 @@
 // request) arrives here as an exception, so the stack unwinds first and every file is written
 // out and closed by its owner; then the terminal is given back, the commands that repeat the
 // files the screens wrote go to standard error, and only then does the process end,
-// re-raising a fatal signal so that the parent sees it.
-#include <csignal>
+// re-raising a fatal signal so that the parent sees it. A terminal that cannot
+// be taken over (no pipe for the signals to wake the program) is an error like any other.
 #include <cstdio>
+#include <memory>
+#include <system_error>
 
 #include "app/main_menu.h"
 #include "cli/command_line.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "console/terminal.h"
 
 int main(int argc, char** argv) {
@@ -22,9 +25,15 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   int signal = 0;
-  TerminalBackend terminal;
-  Console console(terminal);
-  interrupts::SetPoller(&console);
+  std::unique_ptr<TerminalBackend> terminal;
+  try {
+    terminal = std::make_unique<TerminalBackend>();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "zem56: the terminal cannot be taken over: %s\n", error.what());
+    return 1;
+  }
+  Console console(*terminal);
+  stop_signals::SetPoller(&console);
   SessionLog session;
   try {
     AppContext app(console, session);
@@ -38,12 +47,9 @@ int main(int argc, char** argv) {
     status = end.status;
     signal = end.signal;
   }
-  interrupts::SetPoller(nullptr);
-  terminal.Restore(console.screen());
+  stop_signals::SetPoller(nullptr);
+  terminal->Restore(console.screen());
   WriteSessionLog(session);
-  if (signal != 0) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-  }
+  if (signal != 0) stop_signals::EndAs(signal);
   return status;
 }
