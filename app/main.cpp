@@ -3,8 +3,9 @@
 //
 // Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
 // request) arrives here as an exception, so the stack unwinds first and every file is written
-// out and closed by its owner; then the terminal is given back, and only then does the
-// process end, re-raising a fatal signal so that the parent sees it. A terminal that cannot
+// out and closed by its owner; then the terminal is given back, the commands that repeat the
+// files the screens wrote go to standard error, and only then does the process end,
+// re-raising a fatal signal so that the parent sees it. A terminal that cannot
 // be taken over (no pipe for the signals to wake the program) is an error like any other.
 #include <cstdio>
 #include <memory>
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
   }
   Console console(*terminal);
   stop_signals::SetPoller(&console);
+  SessionLog session;
   try {
-    AppContext app(console);
+    AppContext app(console, session);
     MainMenu(app);
   } catch (const RunTimeError& error) {
     // Straight onto the screen: the console's own writes would look at interrupts again.
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   }
   stop_signals::SetPoller(nullptr);
   terminal->Restore(console.screen());
+  WriteSessionLog(session);
   if (signal != 0) stop_signals::EndAs(signal);
   return status;
 }

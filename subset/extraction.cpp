@@ -73,7 +73,8 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
   }
 }
 
-void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue) {
+std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,
+                                               const Catalogue& catalogue) {
   const FileName dataFileName = kDataFileName;
   const PromptTitle title = "Subset ZEM5.6 Data";
   FileName outputName;
@@ -81,7 +82,7 @@ void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalo
   AskOutputFile(console, outputName, output, dataFileName, dataFile, title);
   // Also after a failed creation, where the prompt closed the data file: this opens it again.
   dataFile.OpenRead();
-  if (outputName.empty()) return;
+  if (outputName.empty()) return std::nullopt;
 
   const std::int16_t lastCountry = LastCountry(catalogue);
   const std::int16_t lastVariable = LastVariable(catalogue);
@@ -90,11 +91,13 @@ void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalo
   console.GotoXY(1, 3);
   console.Write("List variable names on first line of file? (y/n)");
   console.WriteLn();
-  if (AskYesNo(console)) WriteHeaderLine(catalogue, lastVariable, output);
+  const bool header = AskYesNo(console);
+  if (header) WriteHeaderLine(catalogue, lastVariable, output);
 
   console.ClearScreen();
   console.GotoXY(1, 3);
   console.Write("Subsetting data...");
   CopySubset(console, dataFile, catalogue, lastCountry, lastVariable, output);
   output.Close();
+  return ExtractionWritten{output.systemPath(), header};
 }

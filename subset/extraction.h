@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -41,10 +42,19 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
 void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
                 std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output);
 
+// What a run wrote: the output file, by the name the operating system knows it by, and the
+// answer to the header question.
+struct ExtractionWritten {
+  std::string outputPath;
+  bool header = false;
+};
+
 // The whole run from the output file prompt to the closing of the output file. The data file
 // is rewound (reopened by its own path) whatever the prompt gave back, so it is open and at its
 // start afterwards unless the run copied from it. A failed read or write stops the run with a
-// RunTimeError.
-void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue);
+// RunTimeError. Gives back what it wrote once the output file is written whole and closed;
+// nothing when the user gave up at the prompt.
+std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,
+                                               const Catalogue& catalogue);
 
 #endif  // ZEM56_SUBSET_EXTRACTION_H_
