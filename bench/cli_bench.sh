@@ -3,6 +3,8 @@
 # set the catalogue's tables hold (250 countries x 100 years x 50 variables):
 #
 #   zem56 subset -c all -y all -v all -o FILE     beside   cat zem56.asc > FILE
+#   zem56 subset -c all -y all -v all --format csv -o FILE
+#                                                 beside   cat zem56.asc > FILE
 #   zem56 convert zem56.asc -o FILE               beside   cat zem56.asc > FILE
 #   zem56 list countries > FILE                   (start-up and the index alone)
 #
@@ -50,6 +52,7 @@ def run(argv, stdout=None):
 
 commands = {
     "zem56 subset -c all -y all -v all -o FILE": ([zem56, "subset", "-c", "all", "-y", "all", "-v", "all", "-o", out], None),
+    "zem56 subset -c all -y all -v all --format csv -o FILE": ([zem56, "subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv", "-o", out], None),
     "zem56 convert zem56.asc -o FILE": ([zem56, "convert", "zem56.asc", "-o", out], None),
     "cat zem56.asc > FILE": (["cat", "zem56.asc"], "out"),
     # Start-up with the index read, and nothing more.
@@ -65,7 +68,7 @@ print("data file: %d bytes; %d rounds, interleaved; median wall time of the whol
 cat = statistics.median(times["cat zem56.asc > FILE"])
 for name in commands:
     median = statistics.median(times[name])
-    print("  %-44s %7.1f ms  %5.2f x cat" % (name, median, median / cat))
+    print("  %-56s %7.1f ms  %5.2f x cat" % (name, median, median / cat))
 
 # Peak memory through GNU time, which forks the job from its own small process: a fork from
 # Python would count Python's memory as the job's.
