@@ -7,7 +7,6 @@
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
 #include "subset/extraction.h"
-#include "subset/subset_line.h"
 
 namespace {
 
@@ -48,17 +47,15 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
     output.Write(row);
   }
 
-  StringSink subsetLine;
+  const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
+  TableRow dataRow;
   JobEnd end;
   ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {},
                     [&](std::string_view line, long lineNumber) {
-                      subsetLine.text.clear();
-                      WriteSubsetLine(line, catalogue, lastVariable, subsetLine);
-                      std::string_view written = subsetLine.text;
-                      written.remove_suffix(2);  // the sink's CR LF
-                      end = writer.Row(written, {dataSet.dataFile.path(), lineNumber}, row);
+                      end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked,
+                                       dataRow);
                       if (!end.done()) return false;
-                      output.Write(row);
+                      output.Write(dataRow.view());
                       return true;
                     });
   return end;
@@ -68,19 +65,23 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& ou
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
-  std::string row;
+  std::string headerRow;
+  TableRow row;
   std::vector<std::string_view> names;
   for (long lineNumber = 1; !input.Eof(); ++lineNumber) {
     const std::string_view text(line, input.ReadLine(line, sizeof line));
-    JobEnd end;
     if (lineNumber == 1 && ReadSubsetHeaderLine(text, names)) {
       if (!writer.options().headerRow) continue;
-      end = writer.HeaderRow(names, {input.path(), 1}, row);
-    } else {
-      end = writer.Row(text, {input.path(), lineNumber}, row);
+      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
+        return end;
+      }
+      output.Write(headerRow);
+      continue;
     }
-    if (!end.done()) return end;
-    output.Write(row);
+    if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
+      return end;
+    }
+    output.Write(row.view());
   }
   return {};
 }

@@ -1,14 +1,17 @@
 // Table rows in csv or tsv.
 #include "cli/table_writer.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "cli/selection.h"
 #include "console/cp437.h"
-#include "dataset/field_scanner.h"
 
 namespace {
 
+// A character that is itself in both formats and in UTF-8, as every character of a number is:
+// printable ASCII after the comma (so also after the double quote). Any other character, a
+// blank too, takes the careful way.
+bool Plain(char c) { return c > ',' && c <= '~'; }
 bool NeedsQuotesInCsv(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 bool RefusedInTsv(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
@@ -26,41 +29,37 @@ JobEnd Refused(RowPlace place, char character) {
 
 }  // namespace
 
-char TableWriter::AppendField(std::string_view field, bool fromDataSet, std::string& row) const {
+template <typename Out>
+char TableWriter::AppendField(std::string_view field, bool fromDataSet, Out& row) const {
+  if (std::all_of(field.begin(), field.end(), Plain)) {
+    row.append(field);  // digits, full stops, letters: as they are in both formats
+    return 0;
+  }
   const bool csv = options_.format == TableFormat::kCsv;
   bool quoted = false;
-  bool translated = false;
   for (const char c : field) {
     if (!csv && RefusedInTsv(c)) return c;
     if (csv && NeedsQuotesInCsv(c)) quoted = true;
-    if (fromDataSet && static_cast<unsigned char>(c) > 127) translated = true;
   }
-  if (!quoted && !translated) {
-    row.append(field);
-    return 0;
-  }
-  if (quoted) row += '"';
+  if (quoted) row.push_back('"');
   for (const char c : field) {
     const auto byte = static_cast<unsigned char>(c);
     if (fromDataSet && byte > 127) {
       row.append(cp437::Utf8Glyph(byte));
       continue;
     }
-    if (quoted && c == '"') row += '"';
-    row += c;
+    if (quoted && c == '"') row.push_back('"');
+    row.push_back(c);
   }
-  if (quoted) row += '"';
+  if (quoted) row.push_back('"');
   return 0;
 }
 
-void TableWriter::EndRow(std::string& row) const { row.append(options_.crlf ? "\r\n" : "\n"); }
-
 JobEnd TableWriter::HeaderRow(const std::vector<std::string_view>& names, RowPlace place,
                               std::string& row) const {
-  const char separator = options_.format == TableFormat::kCsv ? ',' : '\t';
   row.clear();
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) row += separator;
+    if (k > 0) row.push_back(separator());
     if (const char refused = AppendField(TrimBlanks(names[k]), true, row)) {
       return Refused(place, refused);
     }
@@ -69,8 +68,8 @@ JobEnd TableWriter::HeaderRow(const std::vector<std::string_view>& names, RowPla
   return {};
 }
 
-JobEnd TableWriter::Row(std::string_view line, RowPlace place, std::string& row) const {
-  const char separator = options_.format == TableFormat::kCsv ? ',' : '\t';
+JobEnd TableWriter::Row(std::string_view line, RowPlace place, ValueColumns columns,
+                        TableRow& row) const {
   LineCursor cursor(line);
   std::int16_t count = 0;  // the blanks between the fields do not reach the table
   const std::string_view number = cursor.NextField(count);
@@ -78,8 +77,8 @@ JobEnd TableWriter::Row(std::string_view line, RowPlace place, std::string& row)
   const std::string_view name = TrimBlanks(cursor.NextQuotedField(count));
   // A line without a double quote keeps its length: it has no name at all.
   const bool named = cursor.rest().size() != beforeName;
-  std::string_view field = cursor.NextField(count);  // the year
-  if (number.empty() || !named || field.empty()) {
+  const std::string_view year = cursor.NextField(count);
+  if (number.empty() || !named || year.empty()) {
     return BadInput(Where(place) +
                     " has fewer than three fields; a table row needs a line number, a country "
                     "name in double quotes and a year");
@@ -88,15 +87,21 @@ JobEnd TableWriter::Row(std::string_view line, RowPlace place, std::string& row)
   row.clear();
   char refused = AppendField(number, true, row);
   if (refused == 0) {
-    row += separator;
+    row.push_back(separator());
     refused = AppendField(name, true, row);
   }
-  // The year and the values, all alike, up to the first empty field.
-  while (refused == 0 && !field.empty()) {
-    row += separator;
-    refused = field == "." ? AppendField(options_.missing, false, row)
-                           : AppendField(field, true, row);
-    field = cursor.NextField(count);
+  if (refused == 0) {
+    row.push_back(separator());
+    refused = AppendValue(year, row);
+  }
+  // The values up to the first empty field, which ends the line: after it the scanner finds
+  // nothing more.
+  for (int k = 1; refused == 0 && (columns.ticks == nullptr || k <= columns.lastVariable); ++k) {
+    const std::string_view field = cursor.NextField(count);
+    if (field.empty()) break;
+    if (columns.ticks != nullptr && !columns.ticks->variables[k].selected) continue;
+    row.push_back(separator());
+    refused = AppendValue(field, row);
   }
   if (refused != 0) return Refused(place, refused);
   EndRow(row);
