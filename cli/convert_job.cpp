@@ -125,9 +125,8 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
-    return WriteCheckedOutput(target, input, [&](TextFile& output) {
-      return WriteFileAsTable(input, writer, output);
-    });
+    return WriteCheckedOutput(
+        target, input, [&](TextFile& output) { return WriteFileAsTable(input, writer, output); });
   }
   return WriteOutput(target, input,
                      [&](TextFile& output) { ConvertLines(input, output, options); });

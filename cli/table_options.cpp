@@ -53,8 +53,7 @@ JobEnd ChooseTable(const TableChoice& choice, bool missingNeedsFormat,
   } else if (EqualIgnoringCase(choice.format, "tsv")) {
     table.format = TableFormat::kTsv;
   } else {
-    return BadInput("--format \"" + choice.format +
-                    "\" is not a table format; give csv or tsv");
+    return BadInput("--format \"" + choice.format + "\" is not a table format; give csv or tsv");
   }
   if (!layoutOption.empty()) {
     return BadInput(layoutOption + " is for the data line layout; --format " + choice.format +

@@ -50,14 +50,14 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
   TableRow dataRow;
   JobEnd end;
-  ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {},
-                    [&](std::string_view line, long lineNumber) {
-                      end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked,
-                                       dataRow);
-                      if (!end.done()) return false;
-                      output.Write(dataRow.view());
-                      return true;
-                    });
+  ForEachTickedLine(
+      dataSet.dataFile, catalogue, LastCountry(catalogue), {},
+      [&](std::string_view line, long lineNumber) {
+        end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked, dataRow);
+        if (!end.done()) return false;
+        output.Write(dataRow.view());
+        return true;
+      });
   return end;
 }
 

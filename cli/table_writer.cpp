@@ -22,8 +22,7 @@ std::string Where(RowPlace place) {
 }
 
 JobEnd Refused(RowPlace place, char character) {
-  return BadInput(Where(place) + ": a field holds " +
-                  (character == '\t' ? "a tab" : "a line end") +
+  return BadInput(Where(place) + ": a field holds " + (character == '\t' ? "a tab" : "a line end") +
                   ", which tsv cannot hold; --format csv can");
 }
 

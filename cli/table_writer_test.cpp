@@ -17,7 +17,7 @@ struct RowCase {
   TableFormat format;
   const char* missing;
   std::string line;
-  std::string row;           // empty: refused with `message`
+  std::string row;  // empty: refused with `message`
   const char* message = "";
 };
 
@@ -25,6 +25,9 @@ void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr TableFormat kCsv = TableFormat::kCsv;
 constexpr TableFormat kTsv = TableFormat::kTsv;
+constexpr const char* kFewerFields =
+    "in.asc line 4 has fewer than three fields; a table row needs a line number, a country name "
+    "in double quotes and a year";
 
 const RowCase kRowCases[] = {
     {"Plain", kCsv, "", "    7  \"New Zealand\"  1990    12.5     .", "7,New Zealand,1990,12.5,\n"},
@@ -54,18 +57,10 @@ const RowCase kRowCases[] = {
      "in.asc line 4: a field holds a line end, which tsv cannot hold; --format csv can"},
     // A field ends at a double quote, so what follows one is dropped, as in the conversion.
     {"AfterAStrayQuoteNothing", kCsv, "", "3 \"Land\" 1990 1 \"x\" 2", "3,Land,1990,1\n"},
-    {"EmptyLine", kCsv, "", "", "",
-     "in.asc line 4 has fewer than three fields; a table row needs a line number, a country "
-     "name in double quotes and a year"},
-    {"NoYear", kCsv, "", "3 \"Land\"  ", "",
-     "in.asc line 4 has fewer than three fields; a table row needs a line number, a country "
-     "name in double quotes and a year"},
-    {"NoName", kCsv, "", "3 Land 1990 1", "",
-     "in.asc line 4 has fewer than three fields; a table row needs a line number, a country "
-     "name in double quotes and a year"},
-    {"NoLineNumber", kCsv, "", "  \"Land\" 1990 1", "",
-     "in.asc line 4 has fewer than three fields; a table row needs a line number, a country "
-     "name in double quotes and a year"},
+    {"EmptyLine", kCsv, "", "", "", kFewerFields},
+    {"NoYear", kCsv, "", "3 \"Land\"  ", "", kFewerFields},
+    {"NoName", kCsv, "", "3 Land 1990 1", "", kFewerFields},
+    {"NoLineNumber", kCsv, "", "  \"Land\" 1990 1", "", kFewerFields},
     // An empty name between its double quotes is a name.
     {"EmptyName", kCsv, "", "3 \"\" 1990", "3,,1990\n"},
 };
@@ -114,15 +109,15 @@ TEST(TableWriterTest, TickedColumnsByPosition) {
   ASSERT_TRUE(writer.Row(line, {"zem56.asc", 7}, ValueColumns::Ticked(catalogue, 2), row).done());
   EXPECT_EQ("7,Land,1990,3.25\n", row.view());
   // A line that ends before a ticked variable's value has no field for it.
-  ASSERT_TRUE(writer.Row("7 \"Land\" 1990 12.5", {"zem56.asc", 7},
-                         ValueColumns::Ticked(catalogue, 2), row)
-                  .done());
+  ASSERT_TRUE(
+      writer.Row("7 \"Land\" 1990 12.5", {"zem56.asc", 7}, ValueColumns::Ticked(catalogue, 2), row)
+          .done());
   EXPECT_EQ("7,Land,1990\n", row.view());
 }
 
 TEST(TableWriterTest, HeaderRowNamesWithoutPadding) {
-  const std::vector<std::string_view> names = {"Line", "Country", "Year", "POP   ", "A,B   ",
-                                               "A\"B   ", "\x82t\x82  "};
+  const std::vector<std::string_view> names = {"Line",   "Country", "Year",       "POP   ",
+                                               "A,B   ", "A\"B   ", "\x82t\x82  "};
   std::string row;
   ASSERT_TRUE(TableWriter({kCsv, true, false, ""}).HeaderRow(names, {"ZEM56.IDX"}, row).done());
   EXPECT_EQ("Line,Country,Year,POP,\"A,B\",\"A\"\"B\",\xC3\xA9t\xC3\xA9\n", row);
