@@ -150,17 +150,36 @@ class HalfWrittenTest : public ::testing::Test {
   CurrentScratchFolder scratch_;
 };
 
+// No failure a subset may pass over.
+bool NoFailure(const std::string&) { return false; }
+
+// The look for the data set's files, which a conversion's output must not replace, may fail:
+// the output is none of them all the same.
+bool TheLookForTheDataSet(const std::string& path) {
+  return path == "zem56.asc" || path == "ZEM56.IDX";
+}
+
 TEST_F(HalfWrittenTest, Subset) {
   FailEveryCall(
       {"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--header", "-o", "out.asc"},
-      [](const std::string&) { return false; });
+      NoFailure);
 }
 
 TEST_F(HalfWrittenTest, Conversion) {
-  // The look for the data set's files, which the output must not replace, may fail: the
-  // output is none of them all the same.
   FailEveryCall({"convert", "--separator", ",", "--missing", "NA", "in.asc", "-o", "out.asc"},
-                [](const std::string& path) { return path == "zem56.asc" || path == "ZEM56.IDX"; });
+                TheLookForTheDataSet);
+}
+
+// The tables go through the same output.
+TEST_F(HalfWrittenTest, SubsetTable) {
+  FailEveryCall({"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--format", "csv", "-o",
+                 "out.asc"},
+                NoFailure);
+}
+
+TEST_F(HalfWrittenTest, ConversionTable) {
+  FailEveryCall({"convert", "--format", "tsv", "--missing", "NA", "in.asc", "-o", "out.asc"},
+                TheLookForTheDataSet);
 }
 
 }  // namespace
