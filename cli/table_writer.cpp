@@ -12,6 +12,15 @@ namespace {
 // printable ASCII after the comma (so also after the double quote). Any other character, a
 // blank too, takes the careful way.
 bool Plain(char c) { return c > ',' && c <= '~'; }
+// Appends a field of plain characters only, such as every number, as it is in both formats;
+// gives back whether it did.
+bool AppendIfPlain(std::string_view field, TableRow& row) { return row.AppendIfAll(field, Plain); }
+bool AppendIfPlain(std::string_view field, std::string& row) {
+  if (!std::all_of(field.begin(), field.end(), Plain)) return false;
+  row.append(field);
+  return true;
+}
+
 bool NeedsQuotesInCsv(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 bool RefusedInTsv(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
@@ -30,10 +39,7 @@ JobEnd Refused(RowPlace place, char character) {
 
 template <typename Out>
 char TableWriter::AppendField(std::string_view field, bool fromDataSet, Out& row) const {
-  if (std::all_of(field.begin(), field.end(), Plain)) {
-    row.append(field);  // digits, full stops, letters: as they are in both formats
-    return 0;
-  }
+  if (AppendIfPlain(field, row)) return 0;
   const bool csv = options_.format == TableFormat::kCsv;
   bool quoted = false;
   for (const char c : field) {

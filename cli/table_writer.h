@@ -77,6 +77,19 @@ class TableRow {
     if (text.size() > kCapacity - size_) std::abort();
     for (const char c : text) bytes_[size_++] = c;
   }
+  // Appends text when every character of it is one that `plain` passes, and gives back
+  // whether it did; one pass, as nearly every field of a row is plain.
+  template <typename Plain>
+  bool AppendIfAll(std::string_view text, Plain plain) {
+    if (text.size() > kCapacity - size_) std::abort();
+    std::size_t size = size_;
+    for (const char c : text) {
+      if (!plain(c)) return false;
+      bytes_[size++] = c;
+    }
+    size_ = size;
+    return true;
+  }
 
  private:
   char bytes_[kCapacity];
