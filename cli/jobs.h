@@ -8,11 +8,12 @@
 int RunListJob(int argc, char** argv);
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
-// writes for those ticks and that answer to the header question.
+// writes for those ticks and that answer to the header question; with --format csv|tsv, the
+// same lines as a table.
 int RunSubsetJob(int argc, char** argv);
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
-// "Convert the File" writes with those settings.
+// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
 int RunConvertJob(int argc, char** argv);
 
 #endif  // ZEM56_CLI_JOBS_H_
