@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <string>
 
 #include "cli/jobs.h"
 
@@ -48,8 +48,20 @@ constexpr const char* kUsage =
 
 constexpr const char* kVersion = "zem56 " ZEM56_VERSION "\n";
 
-int Print(std::FILE* stream, const char* text, int status) {
-  return std::fputs(text, stream) < 0 || std::fflush(stream) != 0 ? 1 : status;
+// The usage or the version on standard output; one that cannot be written ends with status 1
+// and the system's reason.
+int Print(const char* text) {
+  errno = 0;
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "zem56: standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
+// A wrong argument: one line that names it and points to the usage.
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "zem56: %s. Try 'zem56 --help'.\n", OneLine(what).c_str());
+  return 2;
 }
 
 // Standard output or standard error that the program was started without is held by
@@ -71,14 +83,15 @@ void HoldClosedOutputStreams() {
 
 int RunCommandLine(int argc, char** argv) {
   HoldClosedOutputStreams();
-  const std::string_view first = argv[1];
-  if (first == "list") return RunListJob(argc - 1, argv + 1);
-  if (first == "subset") return RunSubsetJob(argc - 1, argv + 1);
-  if (first == "convert") return RunConvertJob(argc - 1, argv + 1);
-  if (argc == 2 && (first == "--help" || first == "-h")) return Print(stdout, kUsage, 0);
-  if (argc == 2 && first == "--version") return Print(stdout, kVersion, 0);
-  const bool knownFirst = first == "--help" || first == "-h" || first == "--version";
-  std::fprintf(stderr, "zem56: unknown argument %s; the program takes these:\n",
-               argv[knownFirst ? 2 : 1]);
-  return Print(stderr, kUsage, 2);
+  const std::string first = argv[1];
+  for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
+    if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
+  }
+  if (first == "--help" || first == "-h" || first == "--version") {
+    if (argc > 2)
+      return UsageError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
+    return Print(first == "--version" ? kVersion : kUsage);
+  }
+  if (!first.empty() && first[0] == '-') return UsageError("unknown option " + first);
+  return UsageError("unknown job \"" + first + "\"");
 }

@@ -4,8 +4,9 @@
 #define ZEM56_CLI_COMMAND_LINE_H_
 
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
-// --help prints the usage and gives 0, --version "zem56 " and the version; a job gives its
-// own status; anything else prints the usage on standard error and gives 2.
+// --help alone prints the usage and gives 0, --version alone "zem56 " and the version (1 when
+// standard output cannot take them); a job gives its own status; anything else writes one line
+// on standard error that names the wrong argument and ends "Try 'zem56 --help'.", and gives 2.
 int RunCommandLine(int argc, char** argv);
 
 #endif  // ZEM56_CLI_COMMAND_LINE_H_

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,8 @@
 #include <vector>
 
 #include "cli/run_program.h"
-#include "testing/scratch_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ class CommandLineTest : public ::testing::Test {
     dir_.Put("upper/ZEM56.ASC", data_.Data());
     dir_.Put("upper/zem56.idx", data_.Index());
     symlink("loop.asc", dir_.File("loop.asc").c_str());
+    // Years as 16-bit numbers: from -2 to 2, and from 32766 on to -32766.
+    std::filesystem::create_directory(dir_.File("negative"));
+    const FixtureDataSet negative{3, 4, 5, -2};
+    PutDataSet(negative.Index(), negative.Data(), dir_.File("negative"));
+    std::filesystem::create_directory(dir_.File("wrapped"));
+    const FixtureDataSet wrapped{3, 4, 5, 32766};
+    PutDataSet(wrapped.Index(), wrapped.Data(), dir_.File("wrapped"));
     // Inputs that a table refuses: a second line without its year, a tab in a value, and
     // lines ended by LF alone, which run together into one line holding line feeds.
     dir_.Put("short.asc", data_.Line(1, 1) + "\r\n    2  \"Country 1\"\r\n");
@@ -90,45 +98,25 @@ class CommandLineTest : public ::testing::Test {
   FixtureDataSet data_{3, 4, 5, 1990};
 };
 
+// An argument the program answers on standard output: the first line of the answer.
 struct ArgumentCase {
   const char* name;
   std::vector<std::string> args;
-  int status;
-  bool onError;  // the line is the first of standard error, else of standard output
   const char* firstLine;
 };
 
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const ArgumentCase kArgumentCases[] = {
-    {"Help", {"--help"}, 0, false, "Usage: zem56"},
-    {"ShortHelp", {"-h"}, 0, false, "Usage: zem56"},
-    {"Version", {"--version"}, 0, false, "zem56 1.0.0"},
-    {"UnknownOption",
-     {"--frobnicate"},
-     2,
-     true,
-     "zem56: unknown argument --frobnicate; the program takes these:"},
-    {"UnknownWord", {"sort"}, 2, true, "zem56: unknown argument sort; the program takes these:"},
-    {"VersionAndMore",
-     {"--version", "now"},
-     2,
-     true,
-     "zem56: unknown argument now; the program takes these:"},
-    {"ListHelp",
-     {"list", "--help"},
-     0,
-     false,
-     "Usage: zem56 list countries|years|variables [-d DIR]"},
+    {"Help", {"--help"}, "Usage: zem56"},
+    {"ShortHelp", {"-h"}, "Usage: zem56"},
+    {"Version", {"--version"}, "zem56 1.0.0"},
+    {"ListHelp", {"list", "--help"}, "Usage: zem56 list countries|years|variables [-d DIR]"},
     {"SubsetHelp",
      {"subset", "--help"},
-     0,
-     false,
      "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]"},
     {"ConvertHelp",
      {"convert", "-h"},
-     0,
-     false,
      "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]"},
 };
 
@@ -137,14 +125,9 @@ class ArgumentsTest : public CommandLineTest, public ::testing::WithParamInterfa
 TEST_P(ArgumentsTest, StatusAndFirstLine) {
   const ArgumentCase& c = GetParam();
   const ProgramRun run = Run(c.args);
-  EXPECT_EQ(c.status, run.status);
-  EXPECT_EQ(c.firstLine, c.onError ? run.firstErrorLine() : run.firstOutputLine());
-  // The usage that a wrong argument prints is the one --help prints.
-  if (c.status == 2) {
-    EXPECT_EQ(Run({"--help"}).out, run.err.substr(run.err.find('\n') + 1));
-  } else {
-    EXPECT_EQ("", run.err);
-  }
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(c.firstLine, run.firstOutputLine());
+  EXPECT_EQ("", run.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArgumentsTest, ::testing::ValuesIn(kArgumentCases),
@@ -202,10 +185,34 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 const BadCase kBadCases[] = {
+    // Arguments the program does not know: one line that names them.
+    {"UnknownProgramOption",
+     {"--frobnicate"},
+     2,
+     "zem56: unknown option --frobnicate. Try 'zem56 --help'."},
+    {"UnknownJob", {"sort"}, 2, "zem56: unknown job \"sort\". Try 'zem56 --help'."},
+    {"VersionAndMore",
+     {"--version", "now"},
+     2,
+     "zem56: unexpected argument \"now\" after --version. Try 'zem56 --help'."},
+    {"HelpAndMore",
+     {"--help", "subset"},
+     2,
+     "zem56: unexpected argument \"subset\" after --help. Try 'zem56 --help'."},
+    {"LineEndInAJob", {"sub\nset"}, 2, "zem56: unknown job \"sub\\nset\". Try 'zem56 --help'."},
     {"UnknownCountry",
      {"subset", "-c", "Atlantis", "-y", "all", "-v", "all", "-o", "new.asc"},
      2,
      "zem56 subset: -c \"Atlantis\" is no country's code or name; zem56 list countries shows them"},
+    {"Misspelt",
+     {"subset", "-c", "Cuntry 2", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c \"Cuntry 2\" is no country's code or name; did you mean \"Country 2\", "
+     "\"Country 1\" or \"Country 3\"?"},
+    {"PatternMatchingNothing",
+     {"subset", "-c", "C0*", "-y", "all", "-v", "X*", "-o", "new.asc"},
+     2,
+     "zem56 subset: -v \"X*\" matches no variable's name; zem56 list variables shows them"},
     {"UnknownVariable",
      {"subset", "-c", "all", "-y", "all", "-v", "V01,GDP", "-o", "old.asc"},
      2,
@@ -219,6 +226,20 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "1990-l991", "-v", "all", "-o", "new.asc"},
      2,
      "zem56 subset: -y \"1990-l991\" is not a year or a range of years; write 1990 or 1960-1990"},
+    {"NegativeYearOutside",
+     {"subset", "-c", "all", "-y", "-2", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"-2\": -2 is not in the data set; the data set has the years 1990 to "
+     "1994"},
+    {"NegativeYearOutsideNegativeYears",
+     {"subset", "-d", "negative", "-c", "all", "-y", "-3--1", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"-3--1\": -3 is not in the data set; the data set has the years -2 to "
+     "2"},
+    {"WrappedRangeBackwards",
+     {"subset", "-d", "wrapped", "-c", "all", "-y", "-32768-32767", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y \"-32768-32767\" runs backwards; write the earlier year first"},
     {"RangeBackwards",
      {"subset", "-c", "all", "-y", "1994-1990", "-v", "all", "-o", "new.asc"},
      2,
@@ -227,6 +248,18 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "", "-y", "all", "-v", "all", "-o", "new.asc"},
      2,
      "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
+    {"EmptyFirstSelection",
+     {"subset", "-c", "", "-c", "C02", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
+    {"EmptyLastSelection",
+     {"subset", "-c", "all", "-y", "1990", "-y", " ", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -y is empty; give years or ranges of years separated by commas, or all"},
+    {"EmptyEntryLast",
+     {"subset", "-c", "all", "-y", "all", "-v", "V01,", "-o", "new.asc"},
+     2,
+     "zem56 subset: -v \"V01,\" has an empty entry; separate variable names by single commas"},
     {"EmptyEntry",
      {"subset", "-c", "C02,,C03", "-y", "all", "-v", "all", "-o", "new.asc"},
      2,
@@ -240,15 +273,37 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "all", "-v", "all", "new.asc"},
      2,
      "zem56 subset: \"new.asc\" is not an option; the subset takes its choices from -c, -y and "
-     "-v"},
+     "-v. Try 'zem56 subset --help'."},
     {"UnknownOption",
      {"subset", "--countrys", "all", "-o", "new.asc"},
      2,
-     "zem56 subset: unknown option --countrys; zem56 subset --help lists the options"},
+     "zem56 subset: unknown option --countrys. Try 'zem56 subset --help'."},
+    {"UnknownLetterInAGroup",
+     {"convert", "--separator=,", "-zh", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: unknown option -z. Try 'zem56 convert --help'."},
+    {"ValueMissingInAGroup",
+     {"list", "years", "-hd"},
+     2,
+     "zem56 list: -d needs a value. Try 'zem56 list --help'."},
+    {"LineEndInAnOption",
+     {"subset", "--coun\ntries=all", "-o", "new.asc"},
+     2,
+     "zem56 subset: unknown option --coun\\ntries. Try 'zem56 subset --help'."},
+    {"LineEndInASelection",
+     {"subset", "-c", "Atl\r\nantis", "-y", "all", "-v", "all", "-o", "new.asc"},
+     2,
+     "zem56 subset: -c \"Atl\\r\\nantis\" is no country's code or name; zem56 list countries "
+     "shows them"},
+    {"ControlCharacterInAFileName",
+     {"convert", "in\x1b[2J.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: in\\x1B[2J.asc cannot be read (No such file or directory); name a file in "
+     "the data line layout, or - for standard input"},
     {"ValueForAFlag",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--header=no", "-o", "new.asc"},
      2,
-     "zem56 subset: --header takes no value; zem56 subset --help lists the options"},
+     "zem56 subset: --header takes no value. Try 'zem56 subset --help'."},
     {"AmbiguousOption",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--he", "-o", "new.asc"},
      2,
@@ -256,7 +311,7 @@ const BadCase kBadCases[] = {
     {"NoValue",
      {"subset", "-o", "new.asc", "-c"},
      2,
-     "zem56 subset: -c needs a value; zem56 subset --help lists the options"},
+     "zem56 subset: -c needs a value. Try 'zem56 subset --help'."},
     {"OutputIsTheDataFile",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.asc"},
      2,
@@ -265,6 +320,15 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
      2,
      "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
+    {"EmptyFolderName",
+     {"list", "-d", "", "years"},
+     2,
+     "zem56 list: -d is empty; name a folder, or leave -d out for the current one"},
+    {"EmptyInputName",
+     {"convert", "", "-o", "new.asc"},
+     2,
+     "zem56 convert: INPUT is empty; name a file in the data line layout, or - for standard "
+     "input"},
     {"EmptyOutputName",
      {"convert", "in.asc", "-o", ""},
      2,
@@ -331,7 +395,13 @@ const BadCase kBadCases[] = {
     {"UnknownList",
      {"list", "codes"},
      2,
-     "zem56 list: \"codes\" is not a list; name countries, years or variables"},
+     "zem56 list: \"codes\" is not a list; name countries, years or variables. Try 'zem56 list "
+     "--help'."},
+    {"LineEndInAList",
+     {"list", "years\n"},
+     2,
+     "zem56 list: \"years\\n\" is not a list; name countries, years or variables. Try 'zem56 list "
+     "--help'."},
     {"ListWithoutDataSet",
      {"list", "countries", "-d", "sub"},
      2,
@@ -342,24 +412,25 @@ const BadCase kBadCases[] = {
       "new.asc"},
      2,
      "zem56 subset: --header is for the data line layout; a table (--format) has its header row "
-     "without it, and --no-header leaves that out"},
+     "without it, and --no-header leaves that out. Try 'zem56 subset --help'."},
     {"NoHeaderWithoutFormat",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--no-header", "-o", "new.asc"},
      2,
-     "zem56 subset: --no-header needs --format csv or --format tsv"},
+     "zem56 subset: --no-header needs --format csv or --format tsv. Try 'zem56 subset --help'."},
     {"CrlfWithoutFormat",
      {"convert", "--crlf", "in.asc", "-o", "new.asc"},
      2,
-     "zem56 convert: --crlf needs --format csv or --format tsv"},
+     "zem56 convert: --crlf needs --format csv or --format tsv. Try 'zem56 convert --help'."},
     {"SubsetMissingWithoutFormat",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--missing", "NA", "-o", "old.asc"},
      2,
      "zem56 subset: --missing needs --format csv or --format tsv; a subset in the data line "
-     "layout keeps its lone . for a missing value"},
+     "layout keeps its lone . for a missing value. Try 'zem56 subset --help'."},
     {"UnknownFormat",
      {"convert", "--format", "xlsx", "in.asc", "-o", "new.asc"},
      2,
-     "zem56 convert: --format \"xlsx\" is not a table format; give csv or tsv"},
+     "zem56 convert: --format \"xlsx\" is not a table format; give csv or tsv. Try 'zem56 "
+     "convert --help'."},
     {"TableMissingTooLong",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "missing",
       "--missing", "no value", "-o", "new.asc"},
@@ -375,7 +446,7 @@ const BadCase kBadCases[] = {
      {"convert", "--format", "csv", "--separator", ";", "in.asc", "-o", "new.asc"},
      2,
      "zem56 convert: --separator is for the data line layout; --format csv has a layout of its "
-     "own"},
+     "own. Try 'zem56 convert --help'."},
     {"LineWithoutYear",
      {"convert", "--format", "csv", "short.asc", "-o", "old.asc"},
      2,
@@ -428,6 +499,56 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Years as the index declares them, 16-bit: a list of years from -2, and one from 32766 that
+// runs on from 32767 to -32768. Every year that the list job prints can be named, and all
+// ticks every one of them.
+TEST_F(CommandLineTest, YearsAsTheIndexDeclaresThem) {
+  EXPECT_EQ("-2\n-1\n0\n1\n2\n", Run({"list", "years", "-d", "negative"}).out);
+  EXPECT_EQ("32766\n32767\n-32768\n-32767\n-32766\n", Run({"list", "years", "-d", "wrapped"}).out);
+  const auto subset = [this](const char* folder, const char* years) {
+    const ProgramRun run = Run({"subset", "-d", folder, "-c", "all", "-y", years, "-v", "V01"});
+    EXPECT_EQ(0, run.status) << run.err;
+    return run.out;
+  };
+  const auto lines = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  EXPECT_EQ(15, lines(subset("negative", "all")));
+  EXPECT_EQ(subset("negative", "all"), subset("negative", "-2-2"));
+  EXPECT_EQ(subset("negative", "all"), subset("negative", "-2,-1,0-2"));
+  EXPECT_EQ(3, lines(subset("negative", "-2")));
+  EXPECT_EQ(15, lines(subset("wrapped", "all")));
+  EXPECT_EQ(subset("wrapped", "all"), subset("wrapped", "32766--32766"));
+  EXPECT_EQ(9, lines(subset("wrapped", "32767--32768,-32766")));
+}
+
+// POSIXLY_CORRECT, which would have getopt stop at the first operand, changes nothing: options
+// after an operand are options, and after "--" every argument is an operand.
+TEST_F(CommandLineTest, ArgumentsAsEverWhenPosixlyCorrect) {
+  const ProgramRun plain = Run({"convert", "--separator", ",", "in.asc"});
+  ASSERT_EQ(0, plain.status);
+  ASSERT_EQ(0, setenv("POSIXLY_CORRECT", "1", 1));
+  const ProgramRun posix = Run({"convert", "in.asc", "--separator", ",", "-o", "new.asc"});
+  const ProgramRun list = Run({"list", "years", "-d", "negative"});
+  const ProgramRun afterTheEnd = Run({"convert", "in.asc", "--", "-o"});
+  unsetenv("POSIXLY_CORRECT");
+  EXPECT_EQ(0, posix.status) << posix.err;
+  EXPECT_EQ(plain.out, dir_.Get("new.asc"));
+  EXPECT_EQ("-2\n-1\n0\n1\n2\n", list.out);
+  EXPECT_EQ("zem56 convert: one input file at a time; more than one was named",
+            afterTheEnd.firstErrorLine());
+}
+
+// A help or version that cannot be written: status 1 and one line that says why.
+TEST_F(CommandLineTest, HelpThatCannotBeWritten) {
+  const std::string kFull = "standard output: No space left on device\n";
+  EXPECT_EQ(std::make_pair(1, "zem56: " + kFull), Shell("zem56 --help >/dev/full"));
+  EXPECT_EQ(std::make_pair(1, "zem56: " + kFull), Shell("zem56 --version >/dev/full"));
+  EXPECT_EQ(std::make_pair(1, "zem56 convert: " + kFull), Shell("zem56 convert --help >/dev/full"));
+  EXPECT_EQ(std::make_pair(1, std::string("zem56 list: standard output: Bad file descriptor\n")),
+            Shell("zem56 list --help >&-"));
+}
 
 // An output named through a symbolic link: the file the link names gets the output, also when
 // it is not there yet, and the link stays as it was.

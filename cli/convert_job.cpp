@@ -10,7 +10,6 @@
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/jobs.h"
-#include "cli/signal_cleanup.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
 #include "convert/line_conversion.h"
@@ -106,13 +105,16 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
     if (end = ApplySetting(which, value, options); !end.done()) return end;
   }
   TableOptions table;
-  if (end = ChooseTable(tableChoice, false, layoutOption, table); !end.done()) return end;
+  if (end = ChooseTable(tableChoice, "convert", false, layoutOption, table); !end.done()) return end;
   if (parsed.operands.size() != 1) {
     return BadInput(parsed.operands.empty()
                         ? "which file? name the file to convert, or - for standard input"
                         : "one input file at a time; more than one was named");
   }
   const std::string& inputName = parsed.operands[0];
+  if (inputName.empty()) {
+    return BadInput("INPUT is empty; name a file in the data line layout, or - for standard input");
+  }
 
   TextFile input;
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
@@ -134,9 +136,4 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunConvertJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
-  bool help = false;
-  const JobEnd end = ConvertJob(argc, argv, help);
-  return Finish("convert", help ? kHelp : nullptr, end);
-}
+const Job kConvertJob = {"convert", kHelp, ConvertJob};

@@ -25,9 +25,10 @@ struct JobOption {
   bool takesArgument;
 };
 
-// Parses argv[1..argc-1] of the job named argv[0] (which it may reorder, as getopt_long
-// does). An unknown option or one without its argument is bad input whose message points to
-// the job's --help.
+// Parses argv[1..argc-1] of the job named argv[0]. Options and operands may stand in any
+// order, whatever POSIXLY_CORRECT says, and "--" ends the options. An unknown option, one
+// without its argument and a value given to one that takes none are bad input whose message
+// ends in "Try 'zem56 JOB --help'.".
 JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& options,
                          JobArguments& parsed);
 

@@ -16,6 +16,13 @@ JobEnd Missing(const std::string& directory, const TextFile& file) {
 
 }  // namespace
 
+JobEnd TakeDirectory(const std::string& value, std::string& directory) {
+  if (value.empty())
+    return BadInput("-d is empty; name a folder, or leave -d out for the current one");
+  directory = value;
+  return {};
+}
+
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
   FileName name;  // what the subsetting screen shows; a job's messages name the paths
   TextFile indexFile;

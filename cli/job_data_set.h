@@ -18,6 +18,9 @@ struct JobDataSet {
   Catalogue catalogue;
 };
 
+// Takes the value of -d as the data set's folder: an empty one names no folder and is bad input.
+JobEnd TakeDirectory(const std::string& value, std::string& directory);
+
 // Opens the data set in directory (empty: the current folder). A missing or unreadable file,
 // or an index file that does not hold its counts, is bad input; a read that fails on the way
 // is an I/O failure.

@@ -1,8 +1,29 @@
 // Reporting how a job ended.
 #include "cli/job_end.h"
 
-#include <cstdio>
 #include <cstring>
+
+std::string OneLine(std::string_view message) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
 
 JobEnd IoFailure(std::string_view file, int systemError) {
   std::string message(file);
@@ -16,15 +37,4 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
     if (f.file.systemError() != 0) return IoFailure(f.name, f.file.systemError());
   }
   return IoFailure(files.begin()->name, 0);
-}
-
-int Finish(std::string_view job, const char* help, const JobEnd& end) {
-  if (help != nullptr) {
-    return std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0 ? kJobIoFailure : kJobDone;
-  }
-  if (!end.done()) {
-    std::fprintf(stderr, "zem56 %.*s: %s\n", static_cast<int>(job.size()), job.data(),
-                 end.message.c_str());
-  }
-  return end.status;
 }

@@ -28,6 +28,10 @@ inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(me
 // "file: the system's reason for systemError".
 JobEnd IoFailure(std::string_view file, int systemError);
 
+// The message as one line on a terminal: a line end, a tab or another control character in it
+// (from an argument or a file name) is written as \n, \r, \t or \xHH.
+std::string OneLine(std::string_view message);
+
 // A file a job works on, under the name its messages use.
 struct NamedFile {
   const TextFile& file;
@@ -36,9 +40,5 @@ struct NamedFile {
 
 // The I/O failure of the first of files whose last operation failed, after a RunTimeError.
 JobEnd IoFailureOf(std::initializer_list<NamedFile> files);
-
-// Prints help on standard output when the job was asked for it; otherwise writes
-// "zem56 JOB: message" on standard error unless the job is done. Gives back the status.
-int Finish(std::string_view job, const char* help, const JobEnd& end);
 
 #endif  // ZEM56_CLI_JOB_END_H_

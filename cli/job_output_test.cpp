@@ -22,6 +22,10 @@ namespace {
 // Two pages of countries, of years and of variables.
 const FixtureDataSet kFixture{17, 16, 12, 1990};
 
+// A year as the year list of the screens shows it: the 16-bit year in at most four characters.
+int Wrapped(int year) { return (year + 32768) % 65536 - 32768; }
+std::string YearLabel(int year) { return std::to_string(Wrapped(year)).substr(0, 4); }
+
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -31,9 +35,10 @@ struct SubsetCase {
   const char* name;
   std::vector<std::string> args;  // "DIR" stands for the data set's folder
   std::set<int> countries;        // the ticks on the screens, by entry number; empty: all
-  std::set<int> years;            // by year
+  std::set<int> years;            // by year, as the 16-bit years run
   std::set<int> variables;
   bool header;
+  int firstYear = kFixture.firstYear;
 };
 
 const SubsetCase kSubsetCases[] = {
@@ -62,12 +67,37 @@ const SubsetCase kSubsetCases[] = {
      {3, 4, 9},
      true},
     {"OneYear", {"-c", "all", "-y", "1995", "-v", "all", "--header"}, {}, {1995}, {}, true},
+    // Years before the year 0, and the years of a first year near 32767, which run on from
+    // -32768 as the index file's 16-bit years do.
+    {"NegativeYearsAll", {"-c", "all", "-y", "all", "-v", "all"}, {}, {}, {}, false, -5},
+    {"NegativeYearsAndRanges",
+     {"-c", "C02", "-y", "-5,-3--1", "-y", "4 - 6", "-v", "all"},
+     {2},
+     {-5, -3, -2, -1, 4, 5, 6},
+     {},
+     false,
+     -5},
+    {"WrappedYearsAll",
+     {"-c", "all", "-y", "all", "-v", "V01", "--header"},
+     {},
+     {},
+     {1},
+     true,
+     32764},
+    {"WrappedYearsAfterTheWrap",
+     {"-c", "all", "-y", "-32768--32761", "-v", "all"},
+     {},
+     {-32768, -32767, -32766, -32765, -32764, -32763, -32762, -32761},
+     {},
+     false,
+     32764},
 };
 
 class SubsetJobTest : public ::testing::TestWithParam<SubsetCase> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
+    data_.firstYear = GetParam().firstYear;
     data_.Write();
   }
 
@@ -85,8 +115,8 @@ TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
     if (ticked(c.countries, k)) countries.insert(TrimRight(data_.Code(k) + "  " + data_.Name(k)));
   }
   for (int k = 1; k <= data_.years; ++k) {
-    if (ticked(c.years, data_.firstYear + k - 1))
-      years.insert(std::to_string(data_.firstYear + k - 1));
+    const int year = Wrapped(data_.firstYear + k - 1);
+    if (ticked(c.years, year)) years.insert(YearLabel(year));
   }
   for (int k = 1; k <= data_.variables; ++k) {
     if (ticked(c.variables, k)) variables.insert(TrimRight(data_.VariableName(k)));

@@ -1,19 +1,36 @@
-// The three command-line jobs. Each takes its own name as argv[0], its options and operands
-// after it, and gives back the exit status: 0 done, 1 an I/O failure, 2 bad input. None of
-// them starts the console; standard input and output may be files or pipes.
+// The three command-line jobs and the one way each is run. A job takes its own name as argv[0],
+// its options and operands after it, and ends with an exit status: 0 done, 1 an I/O failure,
+// 2 bad input. None of them starts the console; standard input and output may be files or
+// pipes.
 #ifndef ZEM56_CLI_JOBS_H_
 #define ZEM56_CLI_JOBS_H_
 
+#include "cli/job_end.h"
+
+// A job: its name, its --help text, and its work, which takes the job's command line, sets
+// help when it was asked for its --help (and then does nothing more), and gives back how it
+// ended.
+struct Job {
+  const char* name;
+  const char* help;
+  JobEnd (*work)(int argc, char** argv, bool& help);
+};
+
 // zem56 list countries|years|variables [-d DIR]: the catalogue, one entry a line.
-int RunListJob(int argc, char** argv);
+extern const Job kListJob;
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
 // writes for those ticks and that answer to the header question; with --format csv|tsv, the
 // same lines as a table.
-int RunSubsetJob(int argc, char** argv);
+extern const Job kSubsetJob;
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
 // "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
-int RunConvertJob(int argc, char** argv);
+extern const Job kConvertJob;
+
+// Runs job on argv[0..argc-1] with SignalCleanup in place. Prints the help on standard output
+// when it was asked for, or "zem56 JOB: message" on standard error, as one line, when the job
+// did not end done (a help that cannot be written included), and gives back the exit status.
+int RunJob(const Job& job, int argc, char** argv);
 
 #endif  // ZEM56_CLI_JOBS_H_

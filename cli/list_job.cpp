@@ -7,7 +7,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
-#include "cli/selection.h"
+#include "dataset/padding.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   if (help) return {};
   std::string directory;
   for (const auto& [option, value] : parsed.options) {
-    if (option == 'd') directory = value;
+    if (JobEnd end = TakeDirectory(value, directory); !end.done()) return end;
   }
   const std::string kWhich = "name countries, years or variables";
   if (parsed.operands.size() != 1) {
@@ -42,7 +42,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   }
   const std::string& which = parsed.operands[0];
   if (which != "countries" && which != "years" && which != "variables") {
-    return BadInput("\"" + which + "\" is not a list; " + kWhich);
+    return BadInput("\"" + which + "\" is not a list; " + kWhich + ". Try 'zem56 list --help'.");
   }
 
   JobDataSet dataSet;
@@ -74,8 +74,4 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunListJob(int argc, char** argv) {
-  bool help = false;
-  const JobEnd end = ListJob(argc, argv, help);
-  return Finish("list", help ? kHelp : nullptr, end);
-}
+const Job kListJob = {"list", kHelp, ListJob};

@@ -1,24 +1,35 @@
-// Selections by code, name, year and range.
+// Selections by code, name, pattern, year and range.
 #include "cli/selection.h"
 
-#include <functional>
+#include <fnmatch.h>
+
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "cli/suggestions.h"
 #include "dataset/letter_case.h"
+#include "dataset/padding.h"
 
 namespace {
 
-// Whether a field of the index, without its padding blanks, is the given text, letter case
-// aside.
-bool Names(std::string_view field, std::string_view given) {
-  return EqualIgnoringCase(TrimBlanks(field), given);
+bool IsPattern(std::string_view item) {
+  return item.find_first_of("*?[") != std::string_view::npos;
+}
+
+// Whether a field of the index, without its padding blanks, is what an item names: the same
+// text, letter case aside, or for a pattern a text it matches, letter case aside. The program
+// keeps the C locale, in which fnmatch folds the ASCII letters only, as EqualIgnoringCase.
+bool Names(std::string_view field, std::string_view item) {
+  const std::string_view text = TrimBlanks(field);
+  if (!IsPattern(item)) return EqualIgnoringCase(text, item);
+  return fnmatch(std::string(item).c_str(), std::string(text).c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The entries of a comma-separated list, blanks around each dropped; "all" stands for every
-// entry of the table and comes back as an empty list with `all` set.
+// entry of the table and comes back as `all` set beside the other entries.
 struct Items {
   std::vector<std::string_view> items;
   bool all = false;
@@ -47,6 +58,13 @@ JobEnd SplitList(std::string_view selection, const char* option, const char* wha
   }
 }
 
+// A field of an entry that items are compared with, padded as the index holds it.
+struct Field {
+  std::string_view text;
+  std::size_t width;  // the field's width in the index
+  bool isName;        // a name, which the index may have cut; else a code
+};
+
 // How one list of the catalogue is named in messages and reached.
 struct ListKind {
   const char* option;       // "-c"
@@ -54,8 +72,44 @@ struct ListKind {
   const char* unknown;      // "no country's code or name": what an unknown item is
   const char* listCommand;  // the command that shows the right ones
   std::size_t longest;      // the width of the widest field an item is compared with
+  int (*count)(const Catalogue& catalogue);
+  std::vector<Field> (*fields)(const Catalogue& catalogue, int entry);
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
+
+bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, std::string_view item) {
+  for (const Field& field : kind.fields(catalogue, k)) {
+    if (Names(field.text, item)) return true;
+  }
+  return false;
+}
+
+// The error of an item that names no entry: with the entries close to it, if there are any,
+// else with the command that lists them all. A pattern gets no suggestions: it says already
+// what it is after.
+JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& catalogue) {
+  std::string message = std::string(kind.option) + " " + Quoted(item) +
+                        (IsPattern(item) ? " matches " : " is ") + kind.unknown;
+  std::vector<Candidate> candidates;
+  for (int k = 1; k <= kind.count(catalogue); ++k) {
+    std::vector<Field> fields = kind.fields(catalogue, k);
+    // An entry is shown by its name rather than its code when both are as close.
+    std::stable_partition(fields.begin(), fields.end(), [](const Field& f) { return f.isName; });
+    for (const Field& field : fields) {
+      const std::string_view text = TrimBlanks(field.text);
+      candidates.push_back({k, text, field.isName && text.size() == field.width});
+    }
+  }
+  const std::vector<std::string_view> close =
+      IsPattern(item) ? std::vector<std::string_view>() : CloseCandidates(item, candidates);
+  if (close.empty()) return BadInput(message + "; " + kind.listCommand + " shows them");
+  message += "; did you mean ";
+  for (std::size_t i = 0; i < close.size(); ++i) {
+    if (i > 0) message += i + 1 == close.size() ? " or " : ", ";
+    message += Quoted(close[i]);
+  }
+  return BadInput(message + "?");
+}
 
 // Items first..last of a list as they stand in the selection, the commas between them kept.
 std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_t first,
@@ -64,52 +118,70 @@ std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_
   return std::string_view(start, items[last].data() + items[last].size() - start);
 }
 
-// Ticks the entries 1..count that some item of the list matches, and only those. A name that
+// Ticks the entries that some item of the selections matches, and only those. A name that
 // holds a comma ("Korea, Rep.") comes split into several items: the longest run of items that,
-// joined again, matches an entry is taken as one.
-JobEnd TickMatching(const std::string& selection, const ListKind& kind, int count,
-                    const std::function<bool(int, std::string_view)>& matches,
+// joined again, names an entry is taken as one. A pattern is taken alone, so that a list of
+// patterns never runs together into one.
+JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& kind,
                     Catalogue& catalogue) {
-  Items list;
-  if (JobEnd end = SplitList(selection, kind.option, kind.what, list); !end.done()) return end;
-  const auto matchesAny = [&](std::string_view item) {
+  const int count = kind.count(catalogue);
+  const auto namesAny = [&](std::string_view item) {
     for (int k = 1; k <= count; ++k) {
-      if (matches(k, item)) return true;
+      if (NamesEntry(kind, catalogue, k, item)) return true;
     }
     return false;
   };
-  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, list.all);
-  for (std::size_t first = 0; first < list.items.size();) {
-    std::size_t taken = 0;
-    for (std::size_t last = first; last < list.items.size(); ++last) {
-      const std::string_view run = Rejoined(list.items, first, last);
-      if (run.size() > kind.longest) break;
-      if (matchesAny(run)) taken = last - first + 1;
+  std::vector<bool> wanted(static_cast<std::size_t>(count) + 1, false);
+  for (const std::string& selection : selections) {
+    Items list;
+    if (JobEnd end = SplitList(selection, kind.option, kind.what, list); !end.done()) return end;
+    if (list.all) wanted.assign(wanted.size(), true);
+    for (std::size_t first = 0; first < list.items.size();) {
+      std::size_t taken = 0;
+      for (std::size_t last = first; last < list.items.size(); ++last) {
+        if (IsPattern(list.items[last])) {
+          if (last == first && namesAny(list.items[last])) taken = 1;
+          break;
+        }
+        const std::string_view run = Rejoined(list.items, first, last);
+        if (run.size() > kind.longest) break;
+        if (namesAny(run)) taken = last - first + 1;
+      }
+      if (taken == 0) return Unknown(kind, list.items[first], catalogue);
+      const std::string_view item = Rejoined(list.items, first, first + taken - 1);
+      for (int k = 1; k <= count; ++k) {
+        if (NamesEntry(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
+      }
+      first += taken;
     }
-    if (taken == 0) {
-      return BadInput(std::string(kind.option) + " " + Quoted(list.items[first]) + " is " +
-                      kind.unknown + "; " + kind.listCommand + " shows them");
-    }
-    const std::string_view item = Rejoined(list.items, first, first + taken - 1);
-    for (int k = 1; k <= count; ++k) {
-      if (matches(k, item)) wanted[static_cast<std::size_t>(k)] = true;
-    }
-    first += taken;
   }
   if (count < 1) return BadInput(std::string("the data set holds no ") + kind.what);
   for (int k = 1; k <= count; ++k) kind.tick(catalogue, k) = wanted[static_cast<std::size_t>(k)];
   return {};
 }
 
-// A year as the command line writes it: digits only, at most five of them.
+// A year as the list of years writes it: a minus sign or none, then at most five digits.
 bool ParseYear(std::string_view text, int& year) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
   if (text.empty() || text.size() > 5) return false;
   year = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     year = year * 10 + (c - '0');
   }
+  if (negative) year = -year;
   return true;
+}
+
+// A year, or a range of two years joined by a dash. The dash of a range is the first one after
+// a digit, so that either year may be negative ("-5--2"); blanks may stand round it.
+bool ParseYears(std::string_view item, int& from, int& to) {
+  const std::size_t digit = item.find_first_of("0123456789");
+  const std::size_t dash = digit == std::string_view::npos ? digit : item.find('-', digit);
+  if (dash == std::string_view::npos) return ParseYear(item, from) && ParseYear(item, to);
+  return ParseYear(TrimBlanks(item.substr(0, dash)), from) &&
+         ParseYear(TrimBlanks(item.substr(dash + 1)), to);
 }
 
 std::string YearSpan(const Catalogue& catalogue) {
@@ -118,90 +190,82 @@ std::string YearSpan(const Catalogue& catalogue) {
          std::to_string(catalogue.YearOf(catalogue.yearCount));
 }
 
-bool HasYear(const Catalogue& catalogue, int year) {
+// The entry of the list of years that holds year, or 0.
+int EntryOfYear(const Catalogue& catalogue, int year) {
   for (int k = 1; k <= catalogue.yearCount; ++k) {
-    if (catalogue.YearOf(k) == year) return true;
+    if (catalogue.YearOf(k) == year) return k;
   }
-  return false;
+  return 0;
 }
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-JobEnd TickCountries(const std::string& selection, Catalogue& catalogue) {
+JobEnd TickCountries(const std::vector<std::string>& selections, Catalogue& catalogue) {
   static constexpr ListKind kCountries = {
       "-c",
       "country codes or names",
       "no country's code or name",
       "zem56 list countries",
       decltype(CountryEntry::name)::kCapacity,
-      [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }};
-  return TickMatching(
-      selection, kCountries, catalogue.countryCount,
-      [&catalogue](int k, std::string_view item) {
-        return Names(catalogue.countries[k].code, item) || Names(catalogue.countries[k].name, item);
+      [](const Catalogue& c) -> int { return c.countryCount; },
+      [](const Catalogue& c, int k) {
+        const CountryEntry& entry = c.countries[k];
+        return std::vector<Field>{{entry.code, decltype(entry.code)::kCapacity, false},
+                                  {entry.name, decltype(entry.name)::kCapacity, true}};
       },
-      catalogue);
+      [](Catalogue& c, int k) -> bool& { return c.countries[k].selected; }};
+  return TickMatching(selections, kCountries, catalogue);
 }
 
-JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
+JobEnd TickVariables(const std::vector<std::string>& selections, Catalogue& catalogue) {
   static constexpr ListKind kVariables = {
       "-v",
       "variable names",
       "no variable's name",
       "zem56 list variables",
       decltype(VariableEntry::name)::kCapacity,
-      [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
-  return TickMatching(
-      selection, kVariables, catalogue.variableCount,
-      [&catalogue](int k, std::string_view item) {
-        return Names(catalogue.variables[k].name, item);
+      [](const Catalogue& c) -> int { return c.variableCount; },
+      [](const Catalogue& c, int k) {
+        const VariableEntry& entry = c.variables[k];
+        return std::vector<Field>{{entry.name, decltype(entry.name)::kCapacity, true}};
       },
-      catalogue);
+      [](Catalogue& c, int k) -> bool& { return c.variables[k].selected; }};
+  return TickMatching(selections, kVariables, catalogue);
 }
 
-JobEnd TickYears(const std::string& selection, Catalogue& catalogue) {
+JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogue) {
   // Every item is checked before any tick is set, so that a wrong one leaves no ticks.
-  Items list;
-  if (JobEnd end = SplitList(selection, "-y", "years or ranges of years", list); !end.done()) {
-    return end;
-  }
-  std::vector<std::pair<int, int>> ranges;
-  if (list.all) ranges.emplace_back(-1, 1 << 20);
-  for (std::string_view item : list.items) {
-    const std::size_t dash = item.find('-');
-    int from = 0;
-    int to = 0;
-    const bool parsed = dash == std::string_view::npos
-                            ? ParseYear(item, from) && ParseYear(item, to)
-                            : ParseYear(TrimBlanks(item.substr(0, dash)), from) &&
-                                  ParseYear(TrimBlanks(item.substr(dash + 1)), to);
-    if (!parsed) {
-      return BadInput("-y " + Quoted(item) + " is not a year or a range of years; write 1990 or " +
-                      "1960-1990");
+  std::vector<bool> wanted(static_cast<std::size_t>(catalogue.yearCount) + 1, false);
+  for (const std::string& selection : selections) {
+    Items list;
+    if (JobEnd end = SplitList(selection, "-y", "years or ranges of years", list); !end.done()) {
+      return end;
     }
-    if (from > to) {
-      return BadInput("-y " + Quoted(item) + " runs backwards; write the earlier year first");
-    }
-    for (int year : {from, to}) {
-      if (!HasYear(catalogue, year)) {
-        return BadInput("-y " + Quoted(item) + ": " + std::to_string(year) +
-                        " is not in the data set; " + YearSpan(catalogue));
+    if (list.all) wanted.assign(wanted.size(), true);
+    for (std::string_view item : list.items) {
+      int from = 0;
+      int to = 0;
+      if (!ParseYears(item, from, to)) {
+        return BadInput("-y " + Quoted(item) +
+                        " is not a year or a range of years; write 1990 or 1960-1990");
       }
+      for (int year : {from, to}) {
+        if (EntryOfYear(catalogue, year) == 0) {
+          return BadInput("-y " + Quoted(item) + ": " + std::to_string(year) +
+                          " is not in the data set; " + YearSpan(catalogue));
+        }
+      }
+      const int first = EntryOfYear(catalogue, from);
+      const int last = EntryOfYear(catalogue, to);
+      if (first > last) {
+        return BadInput("-y " + Quoted(item) + " runs backwards; write the earlier year first");
+      }
+      for (int k = first; k <= last; ++k) wanted[static_cast<std::size_t>(k)] = true;
     }
-    ranges.emplace_back(from, to);
   }
   if (catalogue.yearCount < 1) return BadInput(YearSpan(catalogue));
   for (int k = 1; k <= catalogue.yearCount; ++k) {
-    bool wanted = false;
-    const int year = catalogue.YearOf(k);
-    for (const auto& [from, to] : ranges) wanted = wanted || (year >= from && year <= to);
-    catalogue.yearSelected[k] = wanted;
+    catalogue.yearSelected[k] = wanted[static_cast<std::size_t>(k)];
   }
   return {};
 }

@@ -8,7 +8,6 @@
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/selection.h"
-#include "cli/signal_cleanup.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
 #include "subset/extraction.h"
@@ -45,6 +44,15 @@ constexpr const char* kHelp =
     "finds the code \"  2\", -v pop the name \"POP   \". Every year named must be in\n"
     "the data set.\n"
     "\n"
+    "An entry of -c or -v holding *, ? or [ is a pattern, as in the shell, and\n"
+    "ticks every entry it matches, in any letter case: -c 'S*' the countries whose\n"
+    "code or name begins with S. A comma ends a pattern; ? matches the comma of a\n"
+    "name. To name an entry whose name holds *, ? or [, put that character in\n"
+    "brackets or after a backslash: -v 'GDP[*]' or -v 'GDP\\*' is the name \"GDP*\".\n"
+    "\n"
+    "Years are those that zem56 list years prints, negative ones too (-y -5--1);\n"
+    "a range runs in that order, also on from 32767 to -32768.\n"
+    "\n"
     "A table (--format) holds the same lines, one row each: the line number, the\n"
     "country name, the year and the chosen variables' values as the data file has\n"
     "them. csv quotes a field that holds a comma, a double quote or a line end (RFC\n"
@@ -57,11 +65,6 @@ constexpr const char* kHelp =
 
 enum : int { kHeader = 256 };
 
-// A repeated -c, -y or -v adds to its list.
-void AddTo(std::string& list, const std::string& more) {
-  list = list.empty() ? more : list + "," + more;
-}
-
 JobEnd SubsetJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
   std::vector<JobOption> jobOptions = {{"countries", 'c', true}, {"years", 'y', true},
@@ -71,30 +74,28 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   JobEnd end = ParseJobArguments(argc, argv, jobOptions, parsed);
   help = end.done() && parsed.help;
   if (!end.done() || help) return end;
-  std::string countries, years, variables, directory, target = "-";
-  bool given[3] = {};
+  // A repeated -c, -y or -v adds to its list; each value is a list of its own.
+  std::vector<std::string> countries, years, variables;
+  std::string directory, target = "-";
   bool header = false;
   TableChoice tableChoice;
   for (const auto& [option, value] : parsed.options) {
     if (TakeTableOption(option, value, tableChoice)) continue;
     switch (option) {
       case 'c':
-        AddTo(countries, value);
-        given[0] = true;
+        countries.push_back(value);
         break;
       case 'y':
-        AddTo(years, value);
-        given[1] = true;
+        years.push_back(value);
         break;
       case 'v':
-        AddTo(variables, value);
-        given[2] = true;
+        variables.push_back(value);
         break;
       case kHeader:
         header = true;
         break;
       case 'd':
-        directory = value;
+        if (end = TakeDirectory(value, directory); !end.done()) return end;
         break;
       default:
         target = value;
@@ -103,17 +104,18 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   }
   if (!parsed.operands.empty()) {
     return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
-                    "choices from -c, -y and -v");
+                    "choices from -c, -y and -v. Try 'zem56 subset --help'.");
   }
   if (header && tableChoice.formatGiven) {
     return BadInput("--header is for the data line layout; a table (--format) has its header " +
-                    std::string("row without it, and --no-header leaves that out"));
+                    std::string("row without it, and --no-header leaves that out. Try 'zem56 ") +
+                    "subset --help'.");
   }
   TableOptions table;
-  if (end = ChooseTable(tableChoice, true, "", table); !end.done()) return end;
-  if (!given[0]) return BadInput("which countries? give -c with codes or names, or -c all");
-  if (!given[1]) return BadInput("which years? give -y with years or ranges, or -y all");
-  if (!given[2]) return BadInput("which variables? give -v with names, or -v all");
+  if (end = ChooseTable(tableChoice, "subset", true, "", table); !end.done()) return end;
+  if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
+  if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
+  if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
 
   JobDataSet dataSet;
   if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
@@ -138,9 +140,4 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-int RunSubsetJob(int argc, char** argv) {
-  const SignalCleanup cleanup;
-  bool help = false;
-  const JobEnd end = SubsetJob(argc, argv, help);
-  return Finish("subset", help ? kHelp : nullptr, end);
-}
+const Job kSubsetJob = {"subset", kHelp, SubsetJob};

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kNeedsFormat = " needs --format csv or --format tsv";
+const std::string kNeedsFormat = " needs --format csv or --format tsv";
 
 }  // namespace
 
@@ -37,14 +37,16 @@ bool TakeTableOption(int option, const std::string& value, TableChoice& choice) 
   }
 }
 
-JobEnd ChooseTable(const TableChoice& choice, bool missingNeedsFormat,
+JobEnd ChooseTable(const TableChoice& choice, const std::string& job, bool missingNeedsFormat,
                    const std::string& layoutOption, TableOptions& table) {
+  const std::string tryHelp = ". Try 'zem56 " + job + " --help'.";
   if (!choice.formatGiven) {
-    if (choice.noHeader) return BadInput(std::string("--no-header") + kNeedsFormat);
-    if (choice.crlf) return BadInput(std::string("--crlf") + kNeedsFormat);
+    if (choice.noHeader) return BadInput("--no-header" + kNeedsFormat + tryHelp);
+    if (choice.crlf) return BadInput("--crlf" + kNeedsFormat + tryHelp);
     if (choice.missingGiven && missingNeedsFormat) {
-      return BadInput(std::string("--missing") + kNeedsFormat +
-                      "; a subset in the data line layout keeps its lone . for a missing value");
+      return BadInput("--missing" + kNeedsFormat +
+                      "; a subset in the data line layout keeps its lone . for a missing value" +
+                      tryHelp);
     }
     return {};
   }
@@ -53,11 +55,12 @@ JobEnd ChooseTable(const TableChoice& choice, bool missingNeedsFormat,
   } else if (EqualIgnoringCase(choice.format, "tsv")) {
     table.format = TableFormat::kTsv;
   } else {
-    return BadInput("--format \"" + choice.format + "\" is not a table format; give csv or tsv");
+    return BadInput("--format \"" + choice.format + "\" is not a table format; give csv or tsv" +
+                    tryHelp);
   }
   if (!layoutOption.empty()) {
     return BadInput(layoutOption + " is for the data line layout; --format " + choice.format +
-                    " has a layout of its own");
+                    " has a layout of its own" + tryHelp);
   }
   if (choice.missingGiven) {
     // The same rule as the conversion's marker: at most 7 characters, none of them a control.

@@ -39,8 +39,9 @@ bool TakeTableOption(int option, const std::string& value, TableChoice& choice);
 // The table the choice asks for. Bad input: a --format that is neither csv nor tsv (in any
 // letter case), a --missing text that a setting cannot hold, --no-header or --crlf without
 // --format, --missing without it when missingNeedsFormat, and layoutOption (an option of the
-// data line layout that was given, empty when none) with --format.
-JobEnd ChooseTable(const TableChoice& choice, bool missingNeedsFormat,
+// data line layout that was given, empty when none) with --format. The messages on the
+// options point to the --help of job.
+JobEnd ChooseTable(const TableChoice& choice, const std::string& job, bool missingNeedsFormat,
                    const std::string& layoutOption, TableOptions& table);
 
 #endif  // ZEM56_CLI_TABLE_OPTIONS_H_

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "cli/selection.h"
+#include "dataset/padding.h"
 #include "console/cp437.h"
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <string_view>
 
+// c as a small letter when it is an ASCII capital; every other byte as it is.
+char LowerAscii(char c);
+
 // Whether a and b are the same text once ASCII capitals are taken as small letters.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 

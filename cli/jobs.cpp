@@ -1,0 +1,29 @@
+// Running a job and reporting how it ended.
+#include "cli/jobs.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "cli/signal_cleanup.h"
+
+namespace {
+
+// The job's help on standard output; a help that cannot be written is an I/O failure.
+JobEnd PrintHelp(const char* help) {
+  errno = 0;
+  if (std::fputs(help, stdout) < 0 || std::fflush(stdout) != 0) {
+    return IoFailure("standard output", errno);
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunJob(const Job& job, int argc, char** argv) {
+  const SignalCleanup cleanup;
+  bool help = false;
+  JobEnd end = job.work(argc, argv, help);
+  if (help) end = PrintHelp(job.help);
+  if (!end.done()) std::fprintf(stderr, "zem56 %s: %s\n", job.name, OneLine(end.message).c_str());
+  return end.status;
+}
