@@ -17,6 +17,8 @@ if [ "${ZEM56_SANITIZE:-0}" = 1 ]; then
   build="$here/build-asan"
   options+=(-DZEM56_SANITIZE=ON -DZEM56_BUILD_BENCH=OFF)
 fi
+. "$here/scripts/build_folder.sh"
+zem56_build_folder "$here" "$build"
 cmake -S "$here" -B "$build" -G Ninja "${options[@]}" >/dev/null
 # Only the compiler's own words (warnings, errors), no progress lines.
 cmake --build "$build" -- --quiet

@@ -1,10 +1,11 @@
-# The Debian package, made by CPack in the build folder (cpack -G DEB): the program and its
-# manual page, with the library dependencies worked out by dpkg-shlibdeps. The version is the
-# project's.
+# The Debian package, made by CPack in the build folder (cpack -G DEB) from the install rules:
+# the program, its manual page, changelog and copyright file, the shell completion and the
+# sample data set, with the library dependencies worked out by dpkg-shlibdeps. The version is
+# the project's; scripts/package_test.sh checks the package with lintian.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zem56)
 set(CPACK_PACKAGE_VENDOR "The zem56 developers")
-set(CPACK_PACKAGE_CONTACT "The zem56 developers")
+set(CPACK_PACKAGE_CONTACT "${ZEM56_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "subsetting and format conversion for the ZEM 5.6 data set")
 # One paragraph; the line ends stay, as a Debian description wants lines under 80 characters.

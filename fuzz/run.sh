@@ -21,6 +21,8 @@ if ! ls "$(clang++ -print-resource-dir)"/lib/linux/libclang_rt.fuzzer*.a >/dev/n
 fi
 
 build="$here/build-fuzz"
+. "$here/scripts/build_folder.sh"
+zem56_build_folder "$here" "$build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZEM56_FUZZ=ON \
   -DZEM56_BUILD_TESTS=OFF -DZEM56_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzzers

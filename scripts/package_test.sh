@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a build folder, unpacks it into a scratch folder and checks
-# what it holds: the program, the manual page, the library dependencies, and that the unpacked
-# program says its version.
+# Makes the Debian package from a build folder, checks it with lintian (any error or warning
+# fails), unpacks it into a scratch folder and checks what it holds: the program, the manual
+# page, the changelog of this version, the copyright file, the shell completion, the sample
+# data set, the library dependencies, and that the unpacked program says its version and reads
+# the sample.
 #
-#   scripts/package_test.sh BUILD_FOLDER VERSION
+#   scripts/package_test.sh BUILD_FOLDER VERSION        (LINTIAN: the lintian to run)
 set -euo pipefail
 build=$1
 version=$2
+lintian=${LINTIAN:-lintian}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zem56-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -31,14 +34,31 @@ depends=$(dpkg-deb -f "$deb" Depends)
   fail "the library dependencies are not filled in: Depends: $depends"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no description paragraph"
 
+# Info tags are shown, not counted; an overridden tag is overridden in the package itself,
+# with the reason beside it.
+command -v "$lintian" >/dev/null || fail "no lintian: install the Debian package 'lintian'"
+echo "$ lintian --fail-on error,warning --display-info --tag-display-limit 0 $(basename "$deb")"
+"$lintian" --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
+  fail "lintian found errors or warnings (above)"
+
 dpkg-deb -x "$deb" "$scratch/root"
-for file in usr/bin/zem56 usr/share/man/man1/zem56.1 usr/share/doc/zem56/copyright; do
+sample=usr/share/zem56/sample
+for file in usr/bin/zem56 usr/share/man/man1/zem56.1.gz usr/share/doc/zem56/copyright \
+  usr/share/doc/zem56/changelog.gz usr/share/bash-completion/completions/zem56 \
+  "$sample/ZEM56.IDX" "$sample/zem56.asc"; do
   [ -f "$scratch/root/$file" ] || fail "missing from the package: /$file"
 done
 [ -x "$scratch/root/usr/bin/zem56" ] || fail "/usr/bin/zem56 is not executable"
+gzip -dc "$scratch/root/usr/share/doc/zem56/changelog.gz" >"$scratch/changelog"
+latest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[ "$latest" = "$version" ] ||
+  fail "the changelog's latest entry is of version $latest, not $version: add one for $version"
 
 status=0
 said=$("$scratch/root/usr/bin/zem56" --version </dev/null 2>&1) || status=$?
 [ "$status" = 0 ] && [ "$said" = "zem56 $version" ] ||
   fail "the unpacked zem56 --version said '$said' with status $status, expected 'zem56 $version'"
 echo "the unpacked program says: $said"
+countries=$("$scratch/root/usr/bin/zem56" list countries -d "$scratch/root/$sample" | wc -l) ||
+  fail "the unpacked program cannot list the countries of the sample in /$sample"
+echo "the sample in /$sample holds $countries countries"

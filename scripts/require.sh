@@ -9,8 +9,9 @@
 zem56_packages() {
   local run="g++ cmake ninja-build"
   # GoogleTest, Google Benchmark, the end-to-end tests (tmux, python3), the manual page's
-  # linter (groff), the Debian package's library dependencies (dpkg-shlibdeps, file).
-  local test="$run libgtest-dev libbenchmark-dev tmux python3 groff-base dpkg-dev file"
+  # linter (groff), the Debian package's library dependencies (dpkg-shlibdeps, file) and its
+  # check (lintian).
+  local test="$run libgtest-dev libbenchmark-dev tmux python3 groff-base dpkg-dev file lintian"
   # The libFuzzer harnesses: clang and its run-time library of the same version.
   local fuzz="cmake ninja-build clang libclang-rt-14-dev"
   case "$1" in

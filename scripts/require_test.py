@@ -89,7 +89,7 @@ class RequireTest(unittest.TestCase):
             ("a user through sudo", 1000, True, ["sudo", update, "sudo", install]),
         ]
         test_packages = ["g++", "ninja-build", "libbenchmark-dev", "tmux", "python3",
-                         "groff-base", "dpkg-dev", "file"]
+                         "groff-base", "dpkg-dev", "file", "lintian"]
         for name, uid, sudo, expected in cases:
             with self.subTest(name):
                 done, calls = self.run_require("test", test_packages, uid=uid, sudo=sudo)
@@ -112,7 +112,7 @@ class RequireTest(unittest.TestCase):
         lines = done.stderr.splitlines()
         self.assertEqual(len(lines), 1, done.stderr)
         missing = ("g++ ninja-build libgtest-dev libbenchmark-dev python3 groff-base dpkg-dev "
-                   "file clang libclang-rt-14-dev")
+                   "file lintian clang libclang-rt-14-dev")
         self.assertIn(f"missing Debian packages: {missing};", lines[0])
         self.assertIn(f"apt-get update && apt-get install -y {missing}", lines[0])
 
