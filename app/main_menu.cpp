@@ -54,3 +54,8 @@ void MainMenu(AppContext& app) {
   console.GotoXY(1, 13);
   if (app.catalogue.dataFileOpen) app.dataFile.Close();
 }
+
+void RunMainMenu(Console& console) {
+  AppContext app(console);
+  MainMenu(app);
+}

@@ -8,6 +8,9 @@
 // column 1, row 13 and closes the data file if it is open.
 void MainMenu(AppContext& app);
 
+// The full-screen program on console: MainMenu over a context of its own.
+void RunMainMenu(Console& console);
+
 // The two jobs the main menu starts.
 void RunSubsetting(AppContext& app);
 void RunConversion(AppContext& app);

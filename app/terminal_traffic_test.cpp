@@ -1,6 +1,7 @@
-// What the program sends to the terminal for its main screen: the first screen and each
-// highlight move are painted as the real terminal backend paints them, and their bytes held to
-// bounds. The bounds leave the painter free to choose its cursor moves and colour changes.
+// What the program sends to the terminal: the first screen, each highlight move, each tick in
+// a check list and each page turn are painted as the real terminal backend paints them, and
+// their bytes held to bounds. The bounds leave the painter free to choose its cursor moves
+// and colour changes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +11,19 @@
 #include "console/cp437.h"
 #include "console/painter.h"
 #include "console/scripted_backend.h"
+#include "testing/current_folder.h"
+#include "testing/fixture_data_set.h"
 
 namespace {
 
 // A whole first screen fits in one small write.
 constexpr std::size_t kFirstScreenLimit = 4096;
-// What a highlight move may send beside the glyphs of the cells it re-colours: cursor moves,
-// colour changes and the cursor's last move.
+// What a highlight move, a tick or a page turn may send beside the glyphs of the cells it
+// changes: cursor moves, colour changes and the cursor's last move.
 constexpr std::size_t kMoveOverhead = 32;
+// What a page turn may send more for each row it changes: a cursor move to the row's first
+// change (at most 8 bytes, as ESC [ 25 ; 80 H).
+constexpr std::size_t kRowOverhead = 8;
 
 // The scripted keys, with every screen the program waits on painted as the terminal would be.
 class PaintingBackend : public ScriptedBackend {
@@ -27,10 +33,12 @@ class PaintingBackend : public ScriptedBackend {
     painter_.Paint(screen, frame);
     frames.push_back(frame);
     screens.push_back(screen);
+    keysLeft.push_back(remaining());
     return ScriptedBackend::WaitKey(screen);
   }
   std::vector<std::string> frames;
   std::vector<Screen> screens;
+  std::vector<std::size_t> keysLeft;  // at each wait
 
  private:
   Painter painter_{true};
@@ -48,6 +56,20 @@ std::size_t GlyphBytesOfChangedCells(const Screen* before, const Screen& after) 
     }
   }
   return bytes;
+}
+
+// The rows where `after` differs from `before`.
+std::size_t ChangedRows(const Screen& before, const Screen& after) {
+  std::size_t rows = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (after.At(column, row) != before.At(column, row)) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
 }
 
 TEST(TerminalTrafficTest, FirstMainScreenAndHighlightMoves) {
@@ -68,6 +90,62 @@ TEST(TerminalTrafficTest, FirstMainScreenAndHighlightMoves) {
     const std::size_t recoloured = GlyphBytesOfChangedCells(&keys.screens[i - 1], keys.screens[i]);
     EXPECT_GT(recoloured, 0u) << "move " << i << " moves the highlight";
     EXPECT_LE(keys.frames[i].size(), recoloured + kMoveOverhead) << "move " << i;
+  }
+}
+
+// A tick redraws its page after a clear of the screen, and a page turn draws the next page
+// after one: neither sends more than the cells that differ from what the terminal shows.
+TEST(TerminalTrafficTest, TicksAndPageTurnsInACheckList) {
+  CurrentScratchFolder folder;
+  ASSERT_TRUE(folder.ok());
+  FixtureDataSet data;
+  data.countries = 20;  // two pages of countries
+  data.Write();
+
+  PaintingBackend keys;
+  keys.Enter().Enter();  // "Output a Subset", then "Select Countries"
+  // What each key checked does: the keys queued up to it, its name, and whether it turns the
+  // page (which may move the cursor to every row it changes).
+  struct Checked {
+    std::size_t queued;
+    const char* what;
+    bool pageTurn;
+  };
+  std::vector<Checked> checked;
+  const auto mark = [&](const char* what, bool pageTurn) {
+    checked.push_back({keys.remaining(), what, pageTurn});
+  };
+  keys.Enter();  // country 1
+  mark("the tick of country 1", false);
+  keys.Scan(scan::kDown).Enter();
+  mark("the tick of country 2", false);
+  keys.Scan(scan::kUp).Enter();
+  mark("the untick of country 1", false);
+  keys.Scan(scan::kEnd).Enter();
+  mark("the turn to page 2", true);
+  keys.Scan(scan::kDown).Enter();
+  mark("the tick of country 15", false);
+  keys.Scan(scan::kHome).Enter();
+  mark("the turn back to page 1", true);
+  keys.Esc().Esc().Scan(scan::kUp).Enter();  // back to the main menu, and "Exit"
+  const std::size_t total = keys.remaining();
+  Console console(keys);
+  AppContext app(console);
+  MainMenu(app);
+  ASSERT_EQ(0u, keys.remaining());
+
+  for (const Checked& key : checked) {
+    // The wait right after the key was taken.
+    std::size_t i = 0;
+    while (i < keys.frames.size() && keys.keysLeft[i] != total - key.queued) ++i;
+    ASSERT_LT(i, keys.frames.size()) << key.what;
+    ASSERT_GT(i, 0u) << key.what;
+    const Screen& before = keys.screens[i - 1];
+    const Screen& after = keys.screens[i];
+    const std::size_t changed = GlyphBytesOfChangedCells(&before, after);
+    EXPECT_GT(changed, 0u) << key.what << " changes the screen";
+    const std::size_t rows = key.pageTurn ? ChangedRows(before, after) : 0;
+    EXPECT_LE(keys.frames[i].size(), changed + kMoveOverhead + rows * kRowOverhead) << key.what;
   }
 }
 

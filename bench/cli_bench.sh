@@ -3,20 +3,28 @@
 # set the catalogue's tables hold (250 countries x 100 years x 50 variables):
 #
 #   zem56 subset -c all -y all -v all -o FILE     beside   cat zem56.asc > FILE
+#   zem56 subset -c all -y all -v V1,V3.. -o FILE (every other variable)
 #   zem56 subset -c all -y all -v all --format csv -o FILE
-#                                                 beside   cat zem56.asc > FILE
 #   zem56 convert zem56.asc -o FILE               beside   cat zem56.asc > FILE
 #   zem56 list countries > FILE                   (start-up and the index alone)
+#
+# One 60 Hz frame is 16.7 ms: each job on this data set should take less. With a number of
+# gigabytes as third argument, a file of that size in the data line layout (the data file
+# again and again) is converted beside cat of it too, in rounds of their own.
 #
 # The commands take turns in every round; each writes a fresh FILE, the old one removed
 # before the clock starts. Reports the median wall time of each, its ratio to cat's, and the
 # peak memory of the jobs on this data set and on a small one, which should be the same.
+# ZEM56_BENCH_BESIDE=PROGRAM runs every zem56 command with PROGRAM too, in the same rounds
+# (another build of the program, to compare two versions side by side).
 #
-#   bench/cli_bench.sh [BUILD_DIR [ROUNDS]]      (defaults: build, 41)
+#   bench/cli_bench.sh [BUILD_DIR [ROUNDS [GIGABYTES]]]      (defaults: build, 41, none)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-41}
+gigabytes=${3:-0}
+beside=${ZEM56_BENCH_BESIDE:-}
 for tool in "$build/zem56" "$build/tools/make_dataset"; do
   [ -x "$tool" ] || { echo "cli_bench: $tool is not built; run ./test.sh or cmake --build $build" >&2; exit 1; }
 done
@@ -28,10 +36,11 @@ mkdir "$scratch/largest" "$scratch/small"
 "$build/tools/make_dataset" "$scratch/largest" largest
 "$build/tools/make_dataset" "$scratch/small" 5 5 5 1990
 
-python3 - "$build/zem56" "$scratch" "$rounds" <<'PY'
+python3 - "$build/zem56" "$scratch" "$rounds" "$gigabytes" "$beside" <<'PY'
 import os, statistics, subprocess, sys, time
 
 zem56, scratch, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+gigabytes, beside = float(sys.argv[4]), sys.argv[5]
 largest = os.path.join(scratch, "largest")
 data = os.path.join(largest, "zem56.asc")
 out = os.path.join(scratch, "out")
@@ -50,25 +59,65 @@ def run(argv, stdout=None):
         sys.exit("cli_bench: %s failed (%d)" % (" ".join(argv), status))
     return elapsed
 
-commands = {
-    "zem56 subset -c all -y all -v all -o FILE": ([zem56, "subset", "-c", "all", "-y", "all", "-v", "all", "-o", out], None),
-    "zem56 subset -c all -y all -v all --format csv -o FILE": ([zem56, "subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv", "-o", out], None),
-    "zem56 convert zem56.asc -o FILE": ([zem56, "convert", "zem56.asc", "-o", out], None),
-    "cat zem56.asc > FILE": (["cat", "zem56.asc"], "out"),
-    # Start-up with the index read, and nothing more.
-    "zem56 list countries > FILE": ([zem56, "list", "countries"], "out"),
-}
-times = {name: [] for name in commands}
-for _ in range(rounds):
-    for name, (argv, stdout) in commands.items():
-        times[name].append(run(argv, stdout))
+variables = subprocess.run([zem56, "list", "variables"], cwd=largest, check=True,
+                           stdout=subprocess.PIPE, text=True).stdout.split()
+every_other = ",".join(variables[::2])
 
+def zem56_commands(program, tag=""):
+    return {
+        "zem56 subset -c all -y all -v all -o FILE" + tag:
+            ([program, "subset", "-c", "all", "-y", "all", "-v", "all", "-o", out], None),
+        "zem56 subset -v (every other) -o FILE" + tag:
+            ([program, "subset", "-c", "all", "-y", "all", "-v", every_other, "-o", out], None),
+        "zem56 subset -c all -y all -v all --format csv -o FILE" + tag:
+            ([program, "subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv", "-o",
+              out], None),
+        "zem56 convert zem56.asc -o FILE" + tag:
+            ([program, "convert", "zem56.asc", "-o", out], None),
+        # Start-up with the index read, and nothing more.
+        "zem56 list countries > FILE" + tag: ([program, "list", "countries"], "out"),
+    }
+
+def measure(commands, rounds):
+    times = {name: [] for name in commands}
+    for _ in range(rounds):
+        for name, (argv, stdout) in commands.items():
+            times[name].append(run(argv, stdout))
+    return {name: statistics.median(values) for name, values in times.items()}
+
+def report(medians, cat_name):
+    cat = medians[cat_name]
+    for name, median in medians.items():
+        print("  %-52s %8.1f ms  %5.2f x cat  %5.3f of cat's throughput"
+              % (name, median, median / cat, cat / median))
+
+commands = {"cat zem56.asc > FILE": (["cat", "zem56.asc"], "out")}
+commands.update(zem56_commands(zem56))
+if beside:
+    commands.update(zem56_commands(beside, " [%s]" % beside))
+print("load average before: %.2f %.2f %.2f" % os.getloadavg())
+medians = measure(commands, rounds)
 print("data file: %d bytes; %d rounds, interleaved; median wall time of the whole process"
       % (os.path.getsize(data), rounds))
-cat = statistics.median(times["cat zem56.asc > FILE"])
-for name in commands:
-    median = statistics.median(times[name])
-    print("  %-56s %7.1f ms  %5.2f x cat" % (name, median, median / cat))
+report(medians, "cat zem56.asc > FILE")
+
+if gigabytes > 0:
+    big = os.path.join(largest, "big.asc")
+    block = open(data, "rb").read()
+    with open(big, "wb") as f:
+        for _ in range(int(gigabytes * 1e9 / len(block)) + 1):
+            f.write(block)
+    commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out"),
+                "zem56 convert big.asc -o FILE": ([zem56, "convert", "big.asc", "-o", out], None)}
+    if beside:
+        commands["zem56 convert big.asc -o FILE [%s]" % beside] = (
+            [beside, "convert", "big.asc", "-o", out], None)
+    big_rounds = max(3, rounds // 4)
+    medians = measure(commands, big_rounds)
+    print("big.asc: %d bytes; %d rounds, interleaved" % (os.path.getsize(big), big_rounds))
+    report(medians, "cat big.asc > FILE")
+    os.remove(big)
+print("load average after: %.2f %.2f %.2f" % os.getloadavg())
 
 # Peak memory through GNU time, which forks the job from its own small process: a fork from
 # Python would count Python's memory as the job's.

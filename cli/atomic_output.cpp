@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "cli/signal_cleanup.h"
 #include "console/run_time_error.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 bool StatOf(const std::string& path, struct stat& info) {
-  return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(path.c_str(), &info) == 0;
+  return path == "-" ? file_system::FStat(STDIN_FILENO, &info) == 0
+                     : file_system::Stat(path.c_str(), &info) == 0;
 }
 
 // The file path names with its symbolic links followed, also when the last link names a file
@@ -29,7 +32,7 @@ std::string FollowLinks(std::string path) {
   // As many links as the system itself follows in one path.
   for (int links = 0; links < 40; ++links) {
     std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = file_system::ReadLink(path.c_str(), buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
     std::string next(buffer.data(), static_cast<std::size_t>(length));
     // A relative link is taken from the folder that holds the link.
@@ -38,6 +41,26 @@ std::string FollowLinks(std::string path) {
     path = next;
   }
   return path;
+}
+
+// The pattern of the temporary file's name beside target: target's own name with
+// ".zem56-XXXXXX" after it, the name cut short (at a character's start) where it would not
+// fit the folder's limit on a name otherwise.
+std::string TemporaryPattern(const std::string& target) {
+  static constexpr std::string_view kSuffix = ".zem56-XXXXXX";
+  const std::size_t slash = target.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = nameAt == 0 ? "." : nameAt == 1 ? "/" : target.substr(0, slash);
+  long limit = file_system::NameLimit(folder.c_str());
+  if (limit <= static_cast<long>(kSuffix.size())) limit = NAME_MAX;
+  const std::size_t room = static_cast<std::size_t>(limit) - kSuffix.size();
+  std::size_t end = target.size();
+  if (end - nameAt > room) {
+    end = nameAt + room;
+    // A byte 10xxxxxx continues a character of the locale's multibyte encoding.
+    while (end > nameAt && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80) --end;
+  }
+  return target.substr(0, end) + std::string(kSuffix);
 }
 
 // Read and write for everyone, less what the umask takes away.
@@ -55,9 +78,9 @@ JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>&
   if (target == "-") {
     // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would
     // change it while it is read, and without end when it is the input.
-    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
+    if (file_system::FStat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return {};
   } else {
-    if (::stat(target.c_str(), &output) != 0) return {};  // a new file
+    if (file_system::Stat(target.c_str(), &output) != 0) return {};  // a new file
     if (S_ISDIR(output.st_mode)) return BadInput("-o " + target + " is a folder; name a file");
   }
   const std::string named = target == "-" ? "standard output" : "-o " + target;
@@ -74,7 +97,7 @@ AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
 
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  file_system::Unlink(temporary_.c_str());
   KeepOnSignal();
   temporary_.clear();
 }
@@ -91,14 +114,14 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   target_ = target;
   struct stat existing {};
   mode_t mode = NewFileMode();
-  if (::stat(target.c_str(), &existing) == 0) {
+  if (file_system::Stat(target.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       file_.AssignSystemPath(target);
       file_.Create();
       return {};
     }
     // A file the user may not write is not replaced either, as it could not be emptied.
-    if (::access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
+    if (file_system::Access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
     mode = existing.st_mode & 07777;
   } else if (errno != ENOENT) {
     return IoFailure(name_, errno);  // a loop of links, a file where a folder should be
@@ -108,26 +131,28 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   target_ = FollowLinks(target);
   {
     const SignalsHeldBack heldBack;
-    std::string pattern = target_ + ".zem56-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    std::string pattern = TemporaryPattern(target_);
+    // The temporary file is written through the descriptor that made it and never opened
+    // again by name: a link planted at its name in between would be written through.
+    const int fd = file_system::MakeTemporary(pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
     const bool kept = RemoveOnSignal(temporary_);
-    const bool modeSet = ::fchmod(fd, mode) == 0;
+    const bool modeSet = file_system::ChangeMode(fd, mode) == 0;
     const int error = errno;
-    ::close(fd);
-    if (!kept) return IoFailure(name_, ENAMETOOLONG);
-    if (!modeSet) return IoFailure(name_, error);
+    if (!kept || !modeSet) {
+      file_system::Close(fd);
+      return IoFailure(name_, kept ? error : ENAMETOOLONG);
+    }
+    file_.AdoptForWriting(fd, temporary_);
   }
-  file_.AssignSystemPath(temporary_);
-  file_.Create();
   return {};
 }
 
 JobEnd AtomicOutput::Commit() {
   file_.Close();
   if (temporary_.empty()) return {};
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
+  if (file_system::Rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
   // Renamed: there is nothing left for a signal or the destructor to remove.
   KeepOnSignal();
   temporary_.clear();

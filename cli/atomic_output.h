@@ -1,7 +1,9 @@
 // AtomicOutput: the output file of a job, there whole or not at all.
 //
-// A job writes into a new temporary file beside the file it is to write, and only when every
-// line is written and the file closed is the temporary renamed over it. On a failure, and on
+// A job writes into a new temporary file beside the file it is to write, through the
+// descriptor that made it (never opening it again by name), and only when every line is
+// written and the file closed is the temporary renamed over it. The temporary's name is the
+// file's own with a suffix, the name cut short where the whole would be too long. On a failure, and on
 // the signals SignalCleanup handles, the temporary is removed and the file stays as it was.
 // Standard output ("-"), and an existing file that is not a regular one (a device such as
 // /dev/null, a named pipe), are written straight, since renaming over them would replace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/jobs.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -70,11 +71,12 @@ int UsageError(const std::string& what) {
 // holding, as the one job that reads it opens it before any file.
 void HoldClosedOutputStreams() {
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int held = ::open("/dev/null", O_RDONLY);
+    struct stat info {};
+    if (file_system::FStat(fd, &info) == 0 || errno != EBADF) continue;
+    const int held = file_system::Open("/dev/null", O_RDONLY, 0);
     if (held >= 0 && held != fd) {
-      ::dup2(held, fd);
-      ::close(held);
+      file_system::Duplicate(held, fd);
+      file_system::Close(held);
     }
   }
 }

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/run_program.h"
 #include "testing/fixture_data_set.h"
+#include "testing/run_program.h"
 #include "testing/scratch_folder.h"
 
 namespace {

@@ -62,16 +62,15 @@ constexpr const char* kHelp =
 
 enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
 
-// The input, and the data set's files in the current folder, which no conversion may
-// overwrite.
+// The input, and the data set's files in the current folder as the screens would find them,
+// which no conversion may overwrite.
 std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
   std::vector<JobInput> files = {{inputName, "the input"}};
-  TextFile file;
-  if (OpenIgnoringCase(file, kDataFileName) == io::kOk) {
-    files.push_back({file.path(), "the data set's data file"});
+  if (const std::string data = FindIgnoringCase(kDataFileName); !data.empty()) {
+    files.push_back({data, "the data set's data file"});
   }
-  if (OpenIgnoringCase(file, kIndexFileName) == io::kOk) {
-    files.push_back({file.path(), "the data set's index file"});
+  if (const std::string index = FindIgnoringCase(kIndexFileName); !index.empty()) {
+    files.push_back({index, "the data set's index file"});
   }
   return files;
 }

@@ -1,8 +1,14 @@
-// Nothing half-written: a subset job and a conversion job, once without faults to count their
-// file operations, then once for every operation N with the N-th one failing. A job that
-// fails leaves its output file as it was, a job that ends well leaves it whole, and neither
-// leaves a temporary file, a descriptor or a changed data set behind; an I/O failure is one
-// line with the file's name and the system's reason.
+// Nothing half-written: every job, writing with -o and to standard output, once on the
+// recording file system without faults to count its file operations, then once for every
+// operation N with the N-th one failing (on top of a failure of its own for the runs that
+// take the failure path).
+//
+// The promises that hold: a job that fails leaves FILE as it was, one to standard output
+// whole lines only (an exact prefix where the system refuses the cut); a job that ends well
+// writes the whole output, and only lookups may fail without being reported; no temporary
+// file, descriptor or changed data set stays behind; an I/O failure is one line with the
+// file's name and the system's reason, bad input is status 2 and comes from the look for an
+// input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,54 +16,51 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cli/run_in_process.h"
-#include "console/sys_io.h"
+#include "cli/command_line.h"
+#include "files/recording_file_system.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
 #include "testing/open_descriptors.h"
+#include "testing/run_in_process.h"
 
 namespace {
 
-using sys_io::fault::Call;
-using sys_io::fault::Operation;
+namespace recording = file_system::recording;
+using recording::Call;
+using recording::Operation;
 
 // About 160 KB: every file takes several buffer loads.
 const FixtureDataSet kData{20, 30, 40, 1950};
 
 const std::string kOldOutput = "an older file of that name\r\n";
 
-// Standard error into a file for the life of the object.
-class CaughtErrors {
+// A standard stream (1 or 2) into a file for the life of the object.
+class CaughtStream {
  public:
-  CaughtErrors() : saved_(dup(2)) {
-    std::fflush(stderr);
-    const int file = open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, 2);
-    close(file);
+  CaughtStream(int fd, const char* file) : fd_(fd), saved_(dup(fd)) {
+    std::fflush(nullptr);
+    const int opened = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(opened, fd);
+    close(opened);
   }
-  ~CaughtErrors() { Restore(); }
-  // The first line written, the file removed.
-  std::string FirstLine() {
-    Restore();
-    std::string text = GetFile("errors.txt");
-    std::remove("errors.txt");
-    return text.substr(0, text.find('\n'));
-  }
-
- private:
+  ~CaughtStream() { Restore(); }
   void Restore() {
     if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
+    std::fflush(nullptr);
+    dup2(saved_, fd_);
     close(saved_);
     saved_ = -1;
   }
+
+ private:
+  int fd_;
   int saved_;
 };
 
@@ -69,15 +72,45 @@ std::set<std::string> FolderNames() {
   return names;
 }
 
-// The path of the file call works on: its own for an open, else its descriptor's last open.
-std::string PathOf(const std::vector<Call>& trace, std::size_t call) {
-  if (trace[call].operation == Operation::kOpen) return trace[call].path;
-  for (std::size_t i = call; i-- > 0;) {
-    if (trace[i].operation == Operation::kOpen && trace[i].fd == trace[call].fd)
-      return trace[i].path;
+bool IsTemporary(const std::string& path) { return path.find(".zem56-") != std::string::npos; }
+
+// The calls whose failure a job must report: those that make, open, read, write, close (but
+// a file only read, which loses nothing) or rename a file. Looks (stat, access, a link, the
+// name limit, a listing) may fail quietly where the job can go on without their answer.
+bool MustBeReported(const std::vector<Call>& record, std::size_t index) {
+  if (record[index].operation == Operation::kClose) {
+    for (std::size_t i = index; i-- > 0;) {
+      if (record[i].fd == record[index].fd && record[i].operation == Operation::kOpen) {
+        return (record[i].flags & O_ACCMODE) != O_RDONLY;
+      }
+    }
   }
-  return "";
+  switch (record[index].operation) {
+    case Operation::kOpen:
+    case Operation::kMakeTemporary:
+    case Operation::kDuplicate:
+    case Operation::kRead:
+    case Operation::kWrite:
+    case Operation::kClose:
+    case Operation::kChangeMode:
+    case Operation::kRename:
+      return true;
+    default:
+      return false;
+  }
 }
+
+struct JobCase {
+  const char* what;
+  std::vector<std::string> args;
+  bool toStandardOutput;
+  // Failures every run of the case has, for the failure paths.
+  std::vector<std::pair<Operation, long>> alwaysFailing;
+  // The files whose failed opening the job may pass over.
+  std::set<std::string> harmless;
+  // A data set in folder data/ under these names, instead of the current folder's.
+  std::vector<std::string> dataSetNames;
+};
 
 class HalfWrittenTest : public ::testing::Test {
  protected:
@@ -87,99 +120,204 @@ class HalfWrittenTest : public ::testing::Test {
     PutFile("in.asc", kData.Data());
   }
 
-  // The clean run, then one run for every call of it with that call failing. `harmless`
-  // tells the calls whose failure the job may pass over (and still write its whole output).
-  void FailEveryCall(const std::vector<std::string>& args,
-                     const std::function<bool(const std::string& path)>& harmless) {
-    PutFile("out.asc", kOldOutput);
-    const std::set<std::string> names = FolderNames();
-    sys_io::fault::Reset();
-    ASSERT_EQ(0, RunInProcess(args));
-    const long calls = sys_io::fault::Count();
+  // Runs the job with the failures armed; gives its status, and its first line on standard
+  // error into message.
+  int Run(const JobCase& job, std::string& message) {
+    PutFile("out.asc", job.toStandardOutput ? "" : kOldOutput);
+    int status = 0;
+    {
+      CaughtStream errors(2, "errors.txt");
+      if (job.toStandardOutput) {
+        CaughtStream output(1, "out.asc");
+        status = RunInProcess(RunCommandLine, job.args);
+      } else {
+        status = RunInProcess(RunCommandLine, job.args);
+      }
+    }
+    const std::string text = GetFile("errors.txt");
+    std::remove("errors.txt");
+    message = text.substr(0, text.find('\n'));
+    return status;
+  }
+
+  void Arm(const JobCase& job) {
+    recording::Reset();
+    for (const auto& [kind, n] : job.alwaysFailing) recording::FailAt(kind, n);
+  }
+
+  void FailEveryCall(const JobCase& job) {
+    SCOPED_TRACE(job.what);
+    if (!job.dataSetNames.empty()) {
+      std::filesystem::create_directory("data");
+      PutFile("data/" + job.dataSetNames[0], kData.Data());
+      PutFile("data/" + job.dataSetNames[1], kData.Index());
+    }
+    std::string message;
+    recording::Reset();
+    ASSERT_EQ(0, Run(job, message)) << message;
     const std::string whole = GetFile("out.asc");
     ASSERT_NE(kOldOutput, whole);
+    Arm(job);
+    Run(job, message);
+    const long calls = recording::Count();
+    const std::set<std::string> names = FolderNames();
     const int descriptors = OpenDescriptors();
-    std::map<Operation, long> byKind;
 
     for (long n = 1; n <= calls; ++n) {
       SCOPED_TRACE("failing call " + std::to_string(n) + " of " + std::to_string(calls));
-      PutFile("out.asc", kOldOutput);
-      sys_io::fault::Reset();
-      sys_io::fault::FailAt(n);
-      CaughtErrors errors;
-      const int status = RunInProcess(args);
-      const std::string message = errors.FirstLine();
-      const std::vector<Call>& trace = sys_io::fault::Trace();
+      Arm(job);
+      recording::FailAt(n);
+      const int status = Run(job, message);
+      const std::vector<Call>& record = recording::Record();
       const std::size_t failed = static_cast<std::size_t>(n - 1);
-      ASSERT_GT(trace.size(), failed);
-      ASSERT_TRUE(trace[failed].failed);
-      const Operation kind = trace[failed].operation;
-      const std::string path = PathOf(trace, failed);
-      ++byKind[kind];
+      ASSERT_GT(record.size(), failed);
+      ASSERT_TRUE(record[failed].failed);
+      const Operation kind = record[failed].operation;
+      const std::string path = recording::PathOf(record, failed);
+      ++reached_[kind];
+      SCOPED_TRACE(std::string(recording::NameOf(kind)) + " of \"" + path + "\"");
 
+      const std::string output = GetFile("out.asc");
       if (status == 0) {
-        EXPECT_TRUE(harmless(path)) << "the failure on " << path << " went unnoticed";
-        EXPECT_EQ(whole, GetFile("out.asc"));
+        EXPECT_TRUE(!MustBeReported(record, failed) || job.harmless.count(path) > 0)
+            << "the failure went unnoticed";
+        EXPECT_TRUE(whole == output) << output.size() << " of " << whole.size() << " bytes";
+      } else if (!job.toStandardOutput) {
+        EXPECT_TRUE(kOldOutput == output) << message;
       } else {
-        EXPECT_EQ(kOldOutput, GetFile("out.asc")) << message;
+        // All of it, where only the last close failed.
+        EXPECT_TRUE(whole.compare(0, output.size(), output) == 0) << "an exact prefix";
+        if (!recording::AfterAFailedWrite(record, failed)) {
+          EXPECT_TRUE(output.empty() || output.back() == '\n') << "whole lines";
+        }
       }
-      if (status == 1) {
-        const std::string reason = std::strerror(sys_io::fault::DefaultError(kind));
-        EXPECT_EQ(reason, message.substr(message.size() - std::min(message.size(), reason.size())))
-            << message;
-        const std::string named = path.find("zem56-") != std::string::npos ? "out.asc" : path;
-        EXPECT_NE(std::string::npos, message.find(named + ": ")) << message;
-      }
+      if (status == 1) ExpectReported(record, message);
       if (status == 2) {
-        EXPECT_EQ(Operation::kOpen, kind) << message;
+        EXPECT_TRUE(kind == Operation::kOpen || kind == Operation::kStat ||
+                    kind == Operation::kListFolder)
+            << message;
       }
       EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
-      EXPECT_EQ(names, FolderNames()) << "no temporary file left";
+      std::set<std::string> left = FolderNames();
+      if (kind == Operation::kUnlink) {
+        // The system refused to remove the temporary file: it is all that stays.
+        EXPECT_TRUE(IsTemporary(path));
+        std::remove(path.c_str());
+        left = FolderNames();
+      }
+      EXPECT_EQ(names, left) << "no temporary file left";
       EXPECT_EQ(kData.Index(), GetFile("ZEM56.IDX"));
       EXPECT_EQ(kData.Data(), GetFile("zem56.asc"));
       EXPECT_EQ(descriptors, OpenDescriptors());
       if (HasFailure()) return;
     }
-    for (const Operation kind :
-         {Operation::kOpen, Operation::kRead, Operation::kWrite, Operation::kClose}) {
-      EXPECT_GT(byKind[kind], 0);
+  }
+
+  // One line naming the file of a failed call, with the system's reason for its failure.
+  static void ExpectReported(const std::vector<Call>& record, const std::string& message) {
+    std::vector<std::string> reports;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (!record[i].failed) continue;
+      const std::string path = recording::PathOf(record, i);
+      const std::string named = IsTemporary(path) ? "out.asc"
+                                : path.empty()    ? "standard output"
+                                                  : path;
+      reports.push_back(": " + named + ": " +
+                        std::strerror(recording::DefaultError(record[i].operation)));
     }
-    EXPECT_GT(byKind[Operation::kWrite], 1) << "the output takes several buffer loads";
+    bool found = false;
+    for (const std::string& report : reports) {
+      const std::size_t at = message.find(report);
+      found = found || (at != std::string::npos && at + report.size() == message.size());
+    }
+    EXPECT_TRUE(found) << message;
   }
 
   CurrentScratchFolder scratch_;
+  static std::map<Operation, long> reached_;
 };
 
-// No failure a subset may pass over.
-bool NoFailure(const std::string&) { return false; }
+std::map<Operation, long> HalfWrittenTest::reached_;
 
-// The look for the data set's files, which a conversion's output must not replace, may fail:
-// the output is none of them all the same.
-bool TheLookForTheDataSet(const std::string& path) {
-  return path == "zem56.asc" || path == "ZEM56.IDX";
+const std::vector<std::string> kSubset = {"subset",    "-c", "all", "-y",
+                                          "1950-1980", "-v", "all", "--header"};
+const std::vector<std::string> kConvert = {"convert",   "--separator", ",",
+                                           "--missing", "NA",          "in.asc"};
+
+std::vector<std::string> WithOutput(std::vector<std::string> args) {
+  args.push_back("-o");
+  args.push_back("out.asc");
+  return args;
 }
 
-TEST_F(HalfWrittenTest, Subset) {
-  FailEveryCall(
-      {"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--header", "-o", "out.asc"},
-      NoFailure);
-}
-
-TEST_F(HalfWrittenTest, Conversion) {
-  FailEveryCall({"convert", "--separator", ",", "--missing", "NA", "in.asc", "-o", "out.asc"},
-                TheLookForTheDataSet);
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
 }
 
 // The tables go through the same output.
-TEST_F(HalfWrittenTest, SubsetTable) {
-  FailEveryCall({"subset", "-c", "all", "-y", "1950-1980", "-v", "all", "--format", "csv", "-o",
-                 "out.asc"},
-                NoFailure);
+const std::vector<std::string> kSubsetTable = {"subset", "-c",  "all",      "-y", "1950-1980",
+                                               "-v",     "all", "--format", "csv"};
+const std::vector<std::string> kConvertTable = {"convert",   "--format", "tsv",
+                                                "--missing", "NA",       "in.asc"};
+
+// The conversion's look for the data set's files, which the output must not replace, may fail:
+// the output is none of them all the same.
+const std::set<std::string> kDataSetLooks = {"zem56.asc", "ZEM56.IDX"};
+
+TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
+  const JobCase cases[] = {
+      {"subset -o", WithOutput(kSubset), false, {}, {}, {}},
+      {"convert -o", WithOutput(kConvert), false, {}, kDataSetLooks, {}},
+      {"list", {"list", "countries"}, true, {}, {}, {}},
+      {"subset as csv -o", WithOutput(kSubsetTable), false, {}, {}, {}},
+      {"convert as tsv -o", WithOutput(kConvertTable), false, {}, kDataSetLooks, {}},
+      {"subset to standard output", kSubset, true, {}, {}, {}},
+      {"convert to standard output", kConvert, true, {}, kDataSetLooks, {}},
+      {"subset -o after its second write failed",
+       WithOutput(kSubset),
+       false,
+       {{Operation::kWrite, 2}},
+       {},
+       {}},
+      {"convert to standard output after its second write failed",
+       kConvert,
+       true,
+       {{Operation::kWrite, 2}},
+       kDataSetLooks,
+       {}},
+      {"subset -o from a data set in other letter case",
+       With(WithOutput(kSubset), {"-d", "data"}),
+       false,
+       {},
+       // The names as written, which are not there: their opening fails in any case.
+       {"data/zem56.asc", "data/ZEM56.IDX"},
+       {"ZEM56.ASC", "zem56.idx"}},
+  };
+  for (const JobCase& job : cases) {
+    FailEveryCall(job);
+    if (HasFailure()) return;
+  }
+  for (const Operation kind : recording::kEveryOperation) {
+    EXPECT_GT(reached_[kind], 0) << recording::NameOf(kind) << " never failed";
+  }
+  EXPECT_GT(reached_[Operation::kWrite], 4) << "the outputs take several buffer loads";
 }
 
-TEST_F(HalfWrittenTest, ConversionTable) {
-  FailEveryCall({"convert", "--format", "tsv", "--missing", "NA", "in.asc", "-o", "out.asc"},
-                TheLookForTheDataSet);
+// A job to standard output whose write fails part-way leaves whole lines there.
+TEST_F(HalfWrittenTest, AJobToStandardOutputLeavesWholeLinesAfterAFailedWrite) {
+  const JobCase job{"convert", kConvert, true, {{Operation::kWrite, 2}}, {}, {}};
+  std::string message;
+  recording::Reset();
+  ASSERT_EQ(0, Run(job, message));
+  const std::string whole = GetFile("out.asc");
+  Arm(job);
+  EXPECT_EQ(1, Run(job, message));
+  EXPECT_EQ("zem56 convert: standard output: " + std::string(std::strerror(ENOSPC)), message);
+  const std::string output = GetFile("out.asc");
+  const std::size_t lastLine = whole.rfind("\r\n", 64 * 1024 - 2) + 2;
+  EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
+  EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
 }
 
 }  // namespace

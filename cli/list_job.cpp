@@ -1,12 +1,11 @@
 // zem56 list: the catalogue of a data set on standard output.
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "console/run_time_error.h"
 #include "dataset/padding.h"
 
 namespace {
@@ -49,25 +48,32 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   if (JobEnd end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
   if (JobEnd end = CheckOutputTarget("-", DataSetFiles(dataSet)); !end.done()) return end;
   const Catalogue& catalogue = dataSet.catalogue;
-  std::string out;
-  if (which == "countries") {
-    for (int k = 1; k <= catalogue.countryCount; ++k) {
-      out += TrimBlanks(catalogue.countries[k].code);
-      out += "\t";
-      out += TrimBlanks(catalogue.countries[k].name);
-      out += "\n";
-    }
-  } else if (which == "years") {
-    for (int k = 1; k <= catalogue.yearCount; ++k)
-      out += std::to_string(catalogue.YearOf(k)) + "\n";
-  } else {
-    for (int k = 1; k <= catalogue.variableCount; ++k) {
-      out += TrimBlanks(catalogue.variables[k].name);
-      out += "\n";
-    }
+  TextFile out;
+  if (out.TryOpenStandard(TextFile::Mode::kWriting) != io::kOk) {
+    return IoFailure(out.path(), out.systemError());
   }
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-    return IoFailure("standard output", errno);
+  try {
+    if (which == "countries") {
+      for (int k = 1; k <= catalogue.countryCount; ++k) {
+        out.Write(TrimBlanks(catalogue.countries[k].code));
+        out.Write("\t");
+        out.Write(TrimBlanks(catalogue.countries[k].name));
+        out.WriteLf();
+      }
+    } else if (which == "years") {
+      for (int k = 1; k <= catalogue.yearCount; ++k) {
+        out.Write(std::to_string(catalogue.YearOf(k)));
+        out.WriteLf();
+      }
+    } else {
+      for (int k = 1; k <= catalogue.variableCount; ++k) {
+        out.Write(TrimBlanks(catalogue.variables[k].name));
+        out.WriteLf();
+      }
+    }
+    out.Close();
+  } catch (const RunTimeError&) {
+    return IoFailure(out.path(), out.systemError());
   }
   return {};
 }

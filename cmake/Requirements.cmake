@@ -25,24 +25,19 @@ if(ZEM56_BUILD_BENCH)
 endif()
 
 # Adds a GoogleTest executable linked against the given libraries and the test support
-# library, and registers its tests.
+# library, and registers its tests. A missing source stops the configuration, as it does for
+# every target.
 function(zem56_add_test name)
   if(NOT ZEM56_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  set(present "")
-  foreach(source ${T_SOURCES})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-      list(APPEND present ${source})
-    else()
-      message(WARNING "${name}: test source ${source} is missing")
-    endif()
-  endforeach()
-  if(NOT present)
-    return()
+  add_executable(${name} ${T_SOURCES})
+  # The file system the test runs on: the operating system's, unless it names the recording
+  # one.
+  if(NOT recording_file_system IN_LIST T_LIBS)
+    list(APPEND T_LIBS real_file_system)
   endif()
-  add_executable(${name} ${present})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testing GTest::gtest GTest::gtest_main)
   # Test names are the names the tests are given; a parameter's value is never appended.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES

@@ -5,8 +5,13 @@
 #ifndef ZEM56_CONSOLE_FORMAT_H_
 #define ZEM56_CONSOLE_FORMAT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The most blanks one run of blanks holds: what Spaces gives, and the blanks the subset line
+// writes before a field.
+constexpr std::int16_t kMostSpaces = 80;
 
 namespace format {
 

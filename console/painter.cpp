@@ -42,9 +42,12 @@ std::string Absolute(int row, int column) {
 }  // namespace
 
 void Painter::Paint(const Screen& screen, std::string& out) {
+  // A screen that was cleared is painted by its changes like any other, unless the terminal
+  // may hold what the program did not paint.
   if (screen.clears() != clears_) {
     clears_ = screen.clears();
-    valid_ = false;
+    if (repaintAfterClear_) valid_ = false;
+    repaintAfterClear_ = false;
   }
   if (valid_) {
     PaintChanges(screen, out);

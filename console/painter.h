@@ -25,13 +25,17 @@ class Painter {
   explicit Painter(bool utf8) : utf8_(utf8) {}
 
   // Appends what brings the terminal from the last paint to `screen`; nothing when the two
-  // look alike. The first paint, the first after Invalidate and the first after the screen
-  // was cleared clear the terminal first, so that nothing else written to the terminal (an
-  // output file that is the terminal) outlives a change of screen.
+  // look alike. The first paint and the first after Invalidate clear the terminal first and
+  // paint it whole; so does the first after a clear of the screen that follows
+  // RepaintAfterClear.
   void Paint(const Screen& screen, std::string& out);
   // Forgets what the terminal shows, so that the next paint repaints it whole (after a
   // resize, or when something else has written to the terminal).
   void Invalidate() { valid_ = false; }
+  // The terminal holds output the program did not paint (an output file that is the
+  // terminal): the next clear of the screen, which ends the screen that output came over,
+  // clears the terminal too, so that nothing of it outlives a change of screen.
+  void RepaintAfterClear() { repaintAfterClear_ = true; }
 
  private:
   void PaintAll(const Screen& screen, std::string& out);
@@ -44,6 +48,7 @@ class Painter {
 
   bool utf8_;
   bool valid_ = false;
+  bool repaintAfterClear_ = false;
   std::array<Cell, Screen::kColumns * Screen::kRows> shown_{};  // what the terminal shows
   // Where the terminal's cursor is and which colours it writes in; -1 when not known.
   int row_ = -1;

@@ -202,16 +202,37 @@ TEST(PainterTest, OnlyChangedCells) {
   }
 }
 
-TEST(PainterTest, AClearedScreenIsPaintedWholeEvenWhereItLooksTheSame) {
+TEST(PainterTest, AClearedScreenSendsOnlyWhatChanged) {
   Screen screen;
   screen.Write("Menu");
   Painter painter(true);
   PaintOf(painter, screen);
-  // What else was written to the terminal (an output file that is the terminal) must go.
   screen.Clear();
   screen.Write("Menu");
-  EXPECT_EQ("\x1b[0;97;40m\x1b[H\x1b[2JMenu", PaintOf(painter, screen));
+  EXPECT_EQ("", PaintOf(painter, screen)) << "the terminal shows it already";
+  screen.Clear();
+  screen.Write("Menus");
+  EXPECT_EQ("s", PaintOf(painter, screen));
+}
+
+TEST(PainterTest, AfterOutputOverTheTerminalTheNextClearedScreenIsPaintedWhole) {
+  Screen screen;
+  screen.Write("Menu");
+  Painter painter(true);
+  PaintOf(painter, screen);
+  // What else was written to the terminal (an output file that is the terminal) must go, but
+  // only once the screen it came over is cleared.
+  painter.RepaintAfterClear();
+  screen.GotoXY(1, 2);
+  screen.Write("Subsetting");
+  EXPECT_EQ("\r\nSubsetting", PaintOf(painter, screen));
+  screen.Clear();
+  screen.Write("Menu");
+  EXPECT_EQ(std::string(kClear) + "Menu", PaintOf(painter, screen));
   EXPECT_EQ("", PaintOf(painter, screen));
+  screen.Clear();
+  screen.Write("Menu");
+  EXPECT_EQ("", PaintOf(painter, screen)) << "a later clear sends only what changed";
 }
 
 TEST(PainterTest, Colours) {

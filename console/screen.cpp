@@ -10,19 +10,16 @@ void Screen::Clear() {
   column_ = 0;
   row_ = 0;
   ++clears_;
-  ++generation_;
 }
 
 void Screen::ClearToEndOfLine() {
   for (int c = column_; c < kColumns; ++c) cells_[Index(c, row_)] = Cell{' ', fg_, bg_};
-  ++generation_;
 }
 
 void Screen::GotoXY(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
   column_ = column - 1;
   row_ = row - 1;
-  ++generation_;
 }
 
 void Screen::SetForeground(int colour) { fg_ = static_cast<std::uint8_t>(colour & 0x0F); }
@@ -36,7 +33,6 @@ void Screen::Write(std::string_view bytes) {
 }
 
 void Screen::Put(std::uint8_t byte) {
-  ++generation_;
   switch (byte) {
     case 7:
       ++bells_;
@@ -63,7 +59,6 @@ void Screen::Put(std::uint8_t byte) {
 void Screen::NewLine() {
   column_ = 0;
   LineFeed();
-  ++generation_;
 }
 
 void Screen::LineFeed() {

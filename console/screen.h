@@ -58,8 +58,6 @@ class Screen {
   long bells() const { return bells_; }
   // How many times the whole screen was cleared since it was made.
   long clears() const { return clears_; }
-  // Goes up whenever a cell, the cursor or the bell count changes.
-  std::uint64_t generation() const { return generation_; }
 
  private:
   static int Index(int column0, int row0) { return row0 * kColumns + column0; }
@@ -73,7 +71,6 @@ class Screen {
   std::uint8_t bg_ = 0;
   long bells_ = 0;
   long clears_ = 0;
-  std::uint64_t generation_ = 0;
 };
 
 #endif  // ZEM56_CONSOLE_SCREEN_H_

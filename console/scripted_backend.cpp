@@ -24,16 +24,3 @@ KeyEvent ScriptedBackend::WaitKey(const Screen& screen) {
   keys_.pop_front();
   return key;
 }
-
-std::string ScreenText(const Screen& screen) {
-  std::string text;
-  int lastNonEmpty = 0;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    if (!screen.RowText(row).empty()) lastNonEmpty = row;
-  }
-  for (int row = 1; row <= lastNonEmpty; ++row) {
-    text += screen.RowText(row);
-    text += '\n';
-  }
-  return text;
-}

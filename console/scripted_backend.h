@@ -41,7 +41,4 @@ class ScriptedBackend : public ConsoleBackend {
   long waits_ = 0;
 };
 
-// The rows of the screen, trailing blanks trimmed, one per line; trailing empty rows dropped.
-std::string ScreenText(const Screen& screen);
-
 #endif  // ZEM56_CONSOLE_SCRIPTED_BACKEND_H_

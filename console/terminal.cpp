@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "console/interrupts.h"
+#include "console/own_terminal.h"
 #include "console/raw_mode.h"
 #include "console/run_time_error.h"
 #include "console/small_window_notice.h"
@@ -108,6 +109,8 @@ void TerminalBackend::Start() {
   tcsetattr(inFd_, TCSANOW, &raw_);
   // The terminal is cleared by the first paint.
   WriteAll(outFd_, kStartBytes);
+  // Output files that are this terminal are told from other files from now on.
+  own_terminal::Name(outFd_);
   QuerySize();
 }
 
@@ -126,7 +129,7 @@ void TerminalBackend::Finish(const Screen* screen) {
     // shell's prompt comes on a line of its own.
     frame = "\r\n";
   } else if (screen != nullptr) {
-    painter_.Paint(*screen, frame);
+    PaintInto(*screen, frame);
   }
   frame += kEndBytes;
   WriteAll(outFd_, frame);  // nothing more can be done when it fails
@@ -134,6 +137,7 @@ void TerminalBackend::Finish(const Screen* screen) {
   // the settings raw for ever. What was written has been through output processing already.
   tcsetattr(inFd_, TCSANOW, &saved_);
   terminal_signals::Remove();
+  own_terminal::Name(-1);
   if (ownOutFd_ >= 0) close(ownOutFd_);
   ownOutFd_ = -1;
   backendExists = false;
@@ -169,9 +173,14 @@ void TerminalBackend::HandleSignals() {
   if (resized) QuerySize();
 }
 
+void TerminalBackend::PaintInto(const Screen& screen, std::string& frame) {
+  if (own_terminal::TakeWritten()) painter_.RepaintAfterClear();
+  painter_.Paint(screen, frame);
+}
+
 void TerminalBackend::Paint(const Screen& screen) {
   std::string frame;
-  painter_.Paint(screen, frame);
+  PaintInto(screen, frame);
   if (frame.empty()) return;
   WriteFrame(frame);
   lastPaint_ = std::chrono::steady_clock::now();

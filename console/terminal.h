@@ -2,7 +2,8 @@
 // ECMA-48 sequences.
 //
 // While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
-// the screen model is painted by difference (and whole after Ctrl-L), signals become
+// the screen model is painted by difference (and whole after Ctrl-L, a resize, a resumption
+// and a clear that follows output written to the terminal through a file), signals become
 // interrupt requests (terminal_signals.h), and a window that is too small gets a notice in
 // place of the grid, and the keys typed meanwhile are dropped. Writes to the terminal never
 // block for good: a terminal that stops reading cannot keep a stop from being acted on.
@@ -61,6 +62,8 @@ class TerminalBackend : public ConsoleBackend {
   void HandleSignals();
   void QuerySize();
   void Paint(const Screen& screen);
+  // Appends the painter's bytes for screen, told first of output files written to the terminal.
+  void PaintInto(const Screen& screen, std::string& frame);
   // Reads what the terminal has sent and decodes it; throws ProgramEnd when it has gone.
   void ReadInput();
   enum class Keys { kKeep, kDrop };

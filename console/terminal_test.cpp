@@ -12,12 +12,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
+#include "console/text_file.h"
 
 namespace {
 
@@ -213,6 +215,44 @@ TEST_F(TerminalBackendTest, CtrlLRepaintsTheWholeScreenAndIsStillAKey) {
   EXPECT_EQ(12, backend.WaitKey(screen).code);
   const std::string repaint = ReadUntil("Menu");
   EXPECT_NE(std::string::npos, repaint.find("\x1b[2J"));
+}
+
+// A clear of the screen repaints the terminal whole only when an output file that is the
+// terminal itself (by device and inode, whatever its name) wrote over what was painted.
+TEST_F(TerminalBackendTest, AClearRepaintsWholeOnlyAfterAnOutputFileThatIsTheTerminal) {
+  const std::string other = testing::TempDir() + "own_terminal_other.txt";
+  TerminalBackend backend(terminal_, terminal_, true);
+  Screen screen;
+  screen.Write("Menu");
+  backend.Show(screen, true);
+  ReadUntil("Menu");
+
+  const auto writeFile = [](const std::string& name) {
+    TextFile file;
+    file.AssignSystemPath(name);
+    file.Create();
+    file.Write("FOREIGN");
+    file.WriteLn();
+    file.Close();
+  };
+  writeFile(other);
+  screen.Clear();
+  screen.Write("Menu 2");
+  backend.Show(screen, true);
+  EXPECT_EQ(std::string::npos, ReadUntil("2").find("\x1b[2J")) << "another file";
+
+  writeFile(ptsname(master_));
+  ReadUntil("FOREIGN");
+  screen.Clear();
+  screen.Write("Menu 3");
+  backend.Show(screen, true);
+  EXPECT_NE(std::string::npos, ReadUntil("Menu 3").find("\x1b[2J")) << "the terminal itself";
+
+  screen.Clear();
+  screen.Write("Menu 4");
+  backend.Show(screen, true);
+  EXPECT_EQ(std::string::npos, ReadUntil("4").find("\x1b[2J")) << "once only";
+  std::remove(other.c_str());
 }
 
 TEST_F(TerminalBackendTest, EverySignalThatEndsAProcessBecomesARequestToEnd) {

@@ -5,15 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "console/file_names.h"
 #include "console/format.h"
 #include "console/interrupts.h"
+#include "console/own_terminal.h"
 #include "console/run_time_error.h"
-#include "console/sys_io.h"
 #include "console/write_wait.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ enum : std::uint16_t {
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return file_system::Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Whether the folder part of path exists, so that a missing file (2) can be told from a
@@ -115,7 +117,7 @@ int TextFile::OpenFd(bool writing) {
   // program here. Reads wait again as usual; writes never block, so that a reader that does
   // not read cannot keep a request to stop from being acted on (write_wait.h).
   const int flags = (writing ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
-  const int fd = sys_io::Open(path.c_str(), flags, 0666);
+  const int fd = file_system::Open(path.c_str(), flags, 0666);
   if (fd < 0) {
     const int error = errno;
     systemError_ = error;
@@ -124,13 +126,12 @@ int TextFile::OpenFd(bool writing) {
   }
   if (!writing) {
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      sys_io::Close(fd);
+    if (file_system::FStat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      file_system::Close(fd);
       systemError_ = EISDIR;
       return io::kAccessDenied;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    file_system::SetBlocking(fd);
   }
   Adopt(fd, writing);
   return io::kOk;
@@ -142,7 +143,10 @@ void TextFile::Adopt(int fd, bool writing) {
   mode_ = writing ? Mode::kWriting : Mode::kReading;
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
+  reached_ = wholeLines_ = 0;
+  lineEnds_.clear();
   systemError_ = 0;
+  onOwnTerminal_ = writing && own_terminal::Is(fd);
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -152,13 +156,19 @@ int TextFile::TryOpenStandard(Mode mode) {
   }
   const bool writing = mode == Mode::kWriting;
   path_ = writing ? "standard output" : "standard input";
-  const int fd = ::fcntl(writing ? STDOUT_FILENO : STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int fd = file_system::Duplicate(writing ? STDOUT_FILENO : STDIN_FILENO);
   if (fd < 0) {
     systemError_ = errno;
     return io::FromErrno(systemError_, writing);
   }
   Adopt(fd, writing);
   return io::kOk;
+}
+
+void TextFile::AdoptForWriting(int fd, std::string_view systemPath) {
+  CloseQuietly();
+  AssignSystemPath(systemPath);
+  Adopt(fd, true);
 }
 
 int TextFile::TryOpenRead() { return OpenFd(false); }
@@ -177,7 +187,7 @@ int TextFile::WriteOut(bool actOnInterrupts) {
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
-    const ssize_t n = sys_io::Write(fd_, buffer_.get() + done, end_ - done);
+    const ssize_t n = file_system::Write(fd_, buffer_.get() + done, end_ - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
@@ -200,7 +210,10 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
     break;
   }
+  // What reached the terminal this way stands on the screen among the painted cells.
+  if (done > 0 && onOwnTerminal_) own_terminal::NoteWritten();
   DropWritten(done);
+  if (code != io::kOk) CutToLastLine();
   return code;
 }
 
@@ -208,12 +221,38 @@ void TextFile::DropWritten(std::size_t written) {
   // What did not reach the file stays, so a later attempt neither loses nor repeats a byte.
   if (written > 0) std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
   end_ -= written;
+  reached_ += written;
+  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), reached_);
+  if (past != lineEnds_.begin()) {
+    wholeLines_ = *(past - 1);
+    lineEnds_.erase(lineEnds_.begin(), past);
+  }
+}
+
+void TextFile::CutToLastLine() {
+  struct stat info {};
+  if (file_system::FStat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  // The part of a line that reached the file; the file's own offset is where the last byte
+  // went, also for standard output opened to append.
+  const std::uint64_t partial = reached_ - wholeLines_;
+  if (partial > 0) {
+    const off_t at = file_system::Seek(fd_, 0, SEEK_CUR);
+    if (at < 0 || static_cast<std::uint64_t>(at) < partial) return;
+    const off_t cut = at - static_cast<off_t>(partial);
+    if (file_system::Truncate(fd_, cut) != 0) return;
+    file_system::Seek(fd_, cut, SEEK_SET);
+  }
+  // The rest of the cut line is buffered, and may be whole lines after it, which a later
+  // write-out must not add after the gap.
+  end_ = 0;
+  reached_ = wholeLines_;
+  lineEnds_.clear();
 }
 
 int TextFile::CloseNoThrow(bool actOnInterrupts) {
   if (!IsOpen()) return io::kNotOpen;
   int code = mode_ == Mode::kWriting ? WriteOut(actOnInterrupts) : io::kOk;
-  if (sys_io::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
+  if (file_system::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
     systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
   }
@@ -252,7 +291,7 @@ bool TextFile::Fill() {
   begin_ = end_ = 0;
   ssize_t n;
   for (;;) {
-    n = sys_io::Read(fd_, buffer_.get(), kBufferSize);
+    n = file_system::Read(fd_, buffer_.get(), kBufferSize);
     if (n >= 0 || errno != EINTR) break;
     interrupts::Poll();  // a signal cut a slow read short (a pipe, a terminal)
   }
@@ -398,7 +437,12 @@ void TextFile::WriteChar(char c, int width) { Write(std::string_view(&c, 1), wid
 
 void TextFile::WriteInt(long value, int width) { Write(format::Int(value, width)); }
 
-void TextFile::WriteLn() {
+void TextFile::EndLine(const char* lineEnd, std::size_t length) {
   RequireWriting();
-  Append("\r\n", 2);
+  Append(lineEnd, length);
+  lineEnds_.push_back(reached_ + end_);
 }
+
+void TextFile::WriteLn() { EndLine("\r\n", 2); }
+
+void TextFile::WriteLf() { EndLine("\n", 1); }

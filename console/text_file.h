@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/short_string.h"
 
@@ -82,6 +83,10 @@ class TextFile {
   // descriptor, so that closing the file leaves the process's own one open. path() then
   // names the stream for messages. Returns the I/O result.
   int TryOpenStandard(Mode mode);
+  // Takes fd, a file the caller made and opened for writing (a temporary file), as the open
+  // file, named systemPath for messages; the file is never opened again by name. Closing the
+  // file closes fd.
+  void AdoptForWriting(int fd, std::string_view systemPath);
   // Writes out what is buffered and releases the file; 103 when it is not open.
   void Close();
 
@@ -136,6 +141,8 @@ class TextFile {
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
   void WriteLn();
+  // Ends a line with LF alone, as the jobs' lists for other programs do.
+  void WriteLf();
 
  private:
   int OpenFd(bool writing);
@@ -148,9 +155,14 @@ class TextFile {
   int WriteOut(bool actOnInterrupts);
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
+  // After a failed write: a regular file is cut back to the end of its last whole line and
+  // what is buffered dropped, so that the file holds whole lines only; a pipe or a device
+  // keeps the exact prefix it took, and so does a file the system refuses to cut.
+  void CutToLastLine();
   int CloseNoThrow(bool actOnInterrupts);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
+  void EndLine(const char* lineEnd, std::size_t length);
   // Write and WriteBlanks in every case: a file not open for writing, a full buffer, a width.
   void WriteWithChecks(std::string_view text, int width);
   void WriteBlanksWithChecks(long count);
@@ -170,6 +182,12 @@ class TextFile {
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes buffered
   bool sawCtrlZ_ = false;  // reading: end_ stops at a Ctrl-Z
   bool atEnd_ = false;     // reading: the physical end was reached
+  // Writing, counted in bytes from the opening: how many reached the file, where the last
+  // line end among them is, and where the lines written since end.
+  std::uint64_t reached_ = 0;
+  std::uint64_t wholeLines_ = 0;
+  std::vector<std::uint64_t> lineEnds_;
+  bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   int systemError_ = 0;
 };
 

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -14,23 +16,42 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "console/interrupts.h"
 #include "console/run_time_error.h"
-#include "testing/scratch_folder.h"
 
 namespace {
 
+// Each test's files in a fresh folder, removed at its end. The test support stands on the
+// console, so the console's own tests keep their files with the standard library alone.
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
-
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-  std::string Put(const std::string& name, const std::string& bytes) const {
-    return dir_.Put(name, bytes);
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zem56-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  std::string Get(const std::string& name) const { return dir_.Get(name); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+    return Path(name);
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
   static int CodeOf(const std::function<void()>& operation) {
     try {
       operation();
@@ -40,7 +61,7 @@ class TextFileTest : public ::testing::Test {
     return 0;
   }
 
-  ScratchFolder dir_;
+  std::string dir_;
 };
 
 std::string ReadLineOf(TextFile& file) {
@@ -246,6 +267,43 @@ TEST_F(TextFileTest, AFullDiskIsIoResult101) {
     file.Close();
   });
   EXPECT_EQ(io::kDiskFull, code);
+}
+
+// A write that fails part-way, here at the file size limit, leaves the file at the end of
+// its last whole line, also once the file's owner has gone and nothing more can be tried.
+TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
+  constexpr rlim_t kLimit = 100 * 1024;
+  const std::string line = "a line of thirty-five characters..";  // 36 bytes with CR LF
+  struct rlimit saved {};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  ASSERT_TRUE(saved.rlim_max == RLIM_INFINITY || saved.rlim_max >= kLimit);
+  // Past the limit the write fails with EFBIG instead of ending the process.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+  int code = 0;
+  {
+    TextFile file;
+    file.Assign(Path("limited.txt"));
+    file.Create();
+    code = CodeOf([&] {
+      for (rlim_t written = 0; written < 2 * kLimit; written += line.size() + 2) {
+        file.Write(line);
+        file.WriteLn();
+      }
+      file.Close();
+    });
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(io::kDiskFull, code);
+  const std::string written = Get("limited.txt");
+  const std::size_t lineSize = line.size() + 2;
+  EXPECT_EQ(kLimit / lineSize * lineSize, written.size());
+  std::string whole;
+  while (whole.size() < written.size()) whole += line + "\r\n";
+  EXPECT_TRUE(whole == written);
 }
 
 TEST_F(TextFileTest, WrittenTextReachesTheFileWhenTheOwnerGoesAway) {

@@ -15,6 +15,7 @@
 #include "console/text_file.h"
 #include "testing/current_folder.h"
 #include "testing/open_descriptors.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-TEST_F(ConvertFileTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
+TEST_F(ConvertFileTest, DiskFullStopsWithEveryWholeLineWrittenBeforeInTheFile) {
   std::string input, expected;
   for (int i = 0; i < 20000; ++i) {
     input += std::to_string(i) + " \"Chad\" 1990 . 2.5\r\n";
@@ -219,7 +220,8 @@ TEST_F(ConvertFileTest, DiskFullStopsWithEveryByteWrittenBeforeInTheFile) {
     }
   }
   EXPECT_EQ(before, OpenDescriptors()) << "both files are released on the way out";
-  EXPECT_EQ(expected.substr(0, limit), Get("out.txt"));
+  // Cut back to the end of the last line that fitted whole.
+  EXPECT_EQ(expected.substr(0, expected.rfind("\r\n", limit - 2) + 2), Get("out.txt"));
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #define ZEM56_CONVERT_LINE_CONVERSION_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "dataset/field_scanner.h"
+#include "dataset/output_line.h"
 
 // The text of one converted line, without its line end. Its capacity holds the longest
 // line any input line of kLineWidth characters can give, whatever the settings, so a
@@ -19,20 +22,34 @@
 // S * (n + 1) characters with its separator; the line number and the name come out no longer
 // than they went in; and the separator after each of them and the symbols on both sides of
 // the name add at most 4 * S more.
-class ConvertedLine {
+constexpr std::size_t kConvertedLineWidth = kSettingWidth * (kLineWidth + 4);
+class ConvertedLine : public OutputLine<kConvertedLineWidth, 2 * kSettingWidth> {
  public:
-  static constexpr std::size_t kCapacity = kSettingWidth * (kLineWidth + 4);
-
-  std::string_view view() const { return std::string_view(bytes_, size_); }
-  void Clear() { size_ = 0; }
-  // The texts are a few characters long: a loop copies them quicker than a call would.
-  void Append(std::string_view text) {
-    for (const char c : text) bytes_[size_++] = c;
+  using OutputLine::Append;
+  // Appends a setting's value whole (Put).
+  void Append(const Setting& setting) {
+    if (kCapacity - size_ < setting.size()) return Append(setting.view());
+    size_ = static_cast<std::size_t>(Put(bytes_ + size_, setting) - bytes_);
   }
+  // Appends the next field of cursor (LineCursor::NextField, the blanks before it left out).
+  void AppendNextField(LineCursor& cursor) {
+    std::int16_t count = 0;
+    if (kCapacity - size_ < cursor.rest().size()) return Append(cursor.NextField(count));
+    size_ = static_cast<std::size_t>(cursor.CopyNextField(bytes_ + size_, count) - bytes_);
+  }
+  // Appends the fields of cursor up to the first empty one, each copied as it is scanned and
+  // joined by separator, a lone "." replaced by marker; stops short where one would not fit.
+  void AppendValues(LineCursor& cursor, const Setting& separator, const Setting& marker);
 
  private:
-  char bytes_[kCapacity];
-  std::size_t size_ = 0;
+  // Puts a setting's value at `at` and gives back its end. A copy of a fixed length is quicker
+  // than one whose length is known only as it runs, so the setting's whole storage is copied
+  // in one piece, kSettingWidth characters where the value may count fewer; the slack at the
+  // end of the storage keeps every such copy inside.
+  static char* Put(char* at, const Setting& setting) {
+    std::memcpy(at, setting.data(), kSettingWidth);
+    return at + setting.size();
+  }
 };
 
 // Converts one line (only its first kLineWidth characters are looked at): the line number as

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dataset/field_scanner.h"
+#include "testing/reference_lines.h"
 #include "testing/scratch_folder.h"
-#include "fuzz/reference_lines.h"
 
 namespace {
 
@@ -24,6 +24,13 @@ std::string Convert(std::string_view line, const ConversionOptions& options) {
   ConvertedLine out;
   ConvertLine(line, options, out);
   return std::string(out.view());
+}
+
+// The line as the model of the rule converts it.
+std::string ConvertByTheRule(std::string_view line, const ConversionOptions& options) {
+  return ReferenceConvertedLine(
+      line, {options.values[kMissingMarker].str(), options.values[kNameQuotes].str(),
+             options.values[kSeparator].str()});
 }
 
 const ConversionOptions kDefaults = DefaultConversionOptions();
@@ -113,6 +120,21 @@ TEST(ConvertLineTest, TheLongestPossibleOutputIsNotCut) {
   EXPECT_LE(got.size(), ConvertedLine::kCapacity);
 }
 
+// No line reaches the capacity, but an append checks it all the same: what would not fit is
+// cut, and nothing is written past the end.
+TEST(ConvertedLineTest, AnAppendBeyondTheCapacityIsCut) {
+  ConvertedLine out;
+  const std::string text(ConvertedLine::kCapacity - 3, 'x');
+  out.Append(text);
+  out.Append(Setting("abcdefg"));
+  EXPECT_EQ(text + "abc", out.view());
+  out.Append(std::string_view("more"));
+  LineCursor cursor("  12.5");
+  out.AppendNextField(cursor);
+  EXPECT_EQ(ConvertedLine::kCapacity, out.view().size());
+  EXPECT_TRUE(cursor.empty()) << "the field was taken all the same";
+}
+
 // Random lines and settings: mostly lines in the data line layout with flaws here and there,
 // some of any bytes at all; blanks, double quotes, full stops and tabs come often, fields of
 // more than 30 characters and lines of more than 255 now and then.
@@ -199,7 +221,7 @@ TEST(ConvertLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
   for (int round = 0; round < 30000; ++round) {
     const std::string line = random.Line();
     const ConversionOptions options = random.Options();
-    const std::string expected = ReferenceConvertedLine(line, options);
+    const std::string expected = ConvertByTheRule(line, options);
     ASSERT_EQ(expected, Convert(line, options))
         << "line [" << line << "] marker [" << options.values[kMissingMarker].view() << "] quotes ["
         << options.values[kNameQuotes].view() << "] separator ["
@@ -294,7 +316,7 @@ TEST_F(ConvertLinesTest, AgreesWithTheLiteralRuleOnAFileOfRandomLines) {
       }
       if (!line.empty() && line[0] == '\n') line[0] = 'x';
       input += line + "\r\n";
-      expected += ReferenceConvertedLine(line, options) + "\r\n";
+      expected += ConvertByTheRule(line, options) + "\r\n";
     }
     ASSERT_EQ(expected, Run(input, options)) << "file " << file;
   }

@@ -1,15 +1,17 @@
 // Opening the data set's files, with the lookup that ignores letter case.
 #include "dataset/data_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "console/file_names.h"
 #include "dataset/letter_case.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -18,10 +20,10 @@ namespace {
 // does not depend on the directory's order.
 std::vector<std::string> OtherSpellings(std::string_view name, const std::string& directory) {
   std::vector<std::string> found;
-  std::error_code error;
-  std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::string entry = it->path().filename().string();
+  std::vector<std::string> entries;
+  // A folder that cannot be read to its end offers the names read before the failure.
+  file_system::ListFolder(directory.empty() ? "." : directory.c_str(), entries);
+  for (std::string& entry : entries) {
     // Compared as the program's characters: a name the code page cannot show is none of them.
     const std::optional<std::string> shown = file_names::FromSystem(entry);
     if (shown && *shown != name && EqualIgnoringCase(*shown, name)) {
@@ -32,22 +34,39 @@ std::vector<std::string> OtherSpellings(std::string_view name, const std::string
   return found;
 }
 
+std::string InDirectory(const std::string& directory, const std::string& entry) {
+  return directory.empty() ? entry : directory + "/" + entry;
+}
+
+// Whether a TextFile would open path for reading: a file, not a folder, that can be read.
+bool Readable(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+         ::access(path.c_str(), R_OK) == 0;
+}
+
 }  // namespace
 
 int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory) {
-  const auto inDirectory = [&directory](const std::string& entry) {
-    return directory.empty() ? entry : directory + "/" + entry;
-  };
-  const std::string asWritten = inDirectory(file_names::ToSystem(name));
+  const std::string asWritten = InDirectory(directory, file_names::ToSystem(name));
   file.AssignSystemPath(asWritten);
   const int result = file.TryOpenRead();
   if (result == io::kOk) return result;
   for (const std::string& other : OtherSpellings(name, directory)) {
-    file.AssignSystemPath(inDirectory(other));
+    file.AssignSystemPath(InDirectory(directory, other));
     if (file.TryOpenRead() == io::kOk) return io::kOk;
   }
   file.AssignSystemPath(asWritten);
   return result;
+}
+
+std::string FindIgnoringCase(std::string_view name, const std::string& directory) {
+  const std::string asWritten = InDirectory(directory, file_names::ToSystem(name));
+  if (Readable(asWritten)) return asWritten;
+  for (const std::string& other : OtherSpellings(name, directory)) {
+    if (Readable(InDirectory(directory, other))) return InDirectory(directory, other);
+  }
+  return "";
 }
 
 MissingDataFile OpenDataFiles(FileName& name, TextFile& dataFile, TextFile& indexFile,

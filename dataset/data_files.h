@@ -25,6 +25,11 @@ inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";
 // assigned again.
 int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& directory = "");
 
+// The path OpenIgnoringCase would open name under, found without opening a file: name as
+// written when it is a file that can be read, else the first (in byte order) other spelling
+// that is; empty when there is none.
+std::string FindIgnoringCase(std::string_view name, const std::string& directory = "");
+
 // Which of the data set's two files could not be opened, if either.
 enum class MissingDataFile { kNone, kDataFile, kIndexFile };
 

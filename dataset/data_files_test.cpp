@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testing/current_folder.h"
 
@@ -109,6 +110,39 @@ TEST_F(DataFilesTest, LookupFailingGivesTheResultOfTheNameAsWritten) {
   EXPECT_EQ(OpenIgnoringCase(file, "zem56.asc"), io::kFileNotFound);
   EXPECT_EQ(file.path(), "zem56.asc");
   EXPECT_FALSE(file.IsOpen());
+}
+
+// The name is found without opening a file, and it is the file the lookup opens.
+TEST_F(DataFilesTest, FindingNamesTheFileTheLookupOpens) {
+  struct Layout {
+    const char* folder;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::string found;  // empty: none
+  };
+  const Layout layouts[] = {
+      {"none", {"zem56.asc.bak", "zem56.as"}, {}, ""},
+      {"as-written", {"Zem56.asc", "zem56.asc"}, {}, "zem56.asc"},
+      {"first-in-byte-order", {"Zem56.asc", "ZEM56.ASC"}, {}, "ZEM56.ASC"},
+      {"folders-skipped", {"Zem56.Asc"}, {"zem56.asc", "ZEM56.asc"}, "Zem56.Asc"},
+      {"only-folders", {}, {"zem56.asc"}, ""},
+  };
+  for (const Layout& layout : layouts) {
+    const std::string folder = layout.folder;
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : layout.files) PutFile(folder + "/" + name, "data\r\n");
+    for (const std::string& name : layout.folders) {
+      std::filesystem::create_directory(folder + "/" + name);
+    }
+    const std::string found = FindIgnoringCase("zem56.asc", folder);
+    EXPECT_EQ(found, layout.found.empty() ? "" : folder + "/" + layout.found) << folder;
+    TextFile file;
+    const bool opened = OpenIgnoringCase(file, "zem56.asc", folder) == io::kOk;
+    EXPECT_EQ(opened, !found.empty()) << folder;
+    if (opened) {
+      EXPECT_EQ(file.path(), found) << folder;
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 //
 // Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in
 // place, and LineCursor walks a line without copying it (for the line cores of the
-// extraction and the conversion).
+// extraction and the conversion), or copies a field as it scans it (CopyNextField).
 #ifndef ZEM56_DATASET_FIELD_SCANNER_H_
 #define ZEM56_DATASET_FIELD_SCANNER_H_
 
@@ -49,6 +49,33 @@ class LineCursor {
     return Cut(start, stop);
   }
 
+  // NextField that copies the field to `to` as it scans it, in one pass, and cuts the copy to
+  // kFieldWidth characters after; before the field go as many of the blanks skipped as count
+  // holds, keptBlanks at most. `to` has room for rest().size() characters. Gives back the
+  // end of the copy.
+  char* CopyNextField(char* to, std::int16_t& count, std::int16_t keptBlanks = 0) {
+    const char* const end = rest_.data() + rest_.size();
+    const char* at = rest_.data();
+    char* const blanks = to;
+    if (keptBlanks > 0) {
+      while (at != end && *at == kBlank) *to++ = *at++;  // copied as they are skipped
+    } else {
+      while (at != end && *at == kBlank) ++at;
+    }
+    count = CountOf(at - rest_.data());
+    if (count > keptBlanks) to = blanks + keptBlanks;
+    if (at == end) return to;  // blanks only: they stay in the line
+    // n counts the field's characters as they are copied; the copy keeps kFieldWidth of them.
+    const std::ptrdiff_t left = end - at;
+    std::ptrdiff_t n = 0;
+    while (n != left && at[n] != kBlank && at[n] != kQuote) {
+      to[n] = at[n];
+      ++n;
+    }
+    rest_ = Span(at + n, end);
+    return to + (n < kWidest ? n : kWidest);
+  }
+
   // The text between the next two double quotes; count is the number of characters of any
   // kind before the opening one. A line without a double quote gives the empty field and is
   // left as it was, with count its length. Otherwise the line then starts just after the
@@ -73,6 +100,7 @@ class LineCursor {
  private:
   static constexpr char kBlank = ' ';
   static constexpr char kQuote = '"';
+  static constexpr std::ptrdiff_t kWidest = kFieldWidth;
 
   // A line holds at most kLineWidth characters, so every count fits.
   static std::int16_t CountOf(std::ptrdiff_t n) { return static_cast<std::int16_t>(n); }

@@ -6,21 +6,28 @@
 
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
-#include "dataset/test_data_set_check.h"
+#include "dataset/field_scanner.h"
 #include "testing/current_folder.h"
+#include "testing/data_set_check.h"
 
 namespace {
 
 const std::string kSampleDir = ZEM56_SAMPLE_DIR;
 
-TEST(SampleDataTest, DataFileMatchesItsIndex) {
+// The sample's catalogue, as the program loads it.
+Catalogue SampleCatalogue() {
+  TextFile index;
+  index.Assign(kSampleDir + "/ZEM56.IDX");
+  index.OpenRead();
   Catalogue catalogue;
-  EXPECT_TRUE(MatchesItsIndex(kSampleDir, catalogue));
+  LoadCatalogue(index, catalogue);
+  return catalogue;
 }
 
+TEST(SampleDataTest, DataFileMatchesItsIndex) { EXPECT_TRUE(MatchesItsIndex(kSampleDir)); }
+
 TEST(SampleDataTest, CatalogueHasTheSampleShape) {
-  Catalogue c;
-  ASSERT_TRUE(MatchesItsIndex(kSampleDir, c));
+  const Catalogue c = SampleCatalogue();
   EXPECT_EQ(c.countryCount, 150);
   EXPECT_GE(c.yearCount, 40);
   EXPECT_EQ(c.variableCount, 30);
@@ -47,8 +54,7 @@ TEST(SampleDataTest, CatalogueHasTheSampleShape) {
 }
 
 TEST(SampleDataTest, SomeValuesAreMissing) {
-  Catalogue c;
-  ASSERT_TRUE(MatchesItsIndex(kSampleDir, c));
+  const Catalogue c = SampleCatalogue();
   TextFile data;
   data.Assign(kSampleDir + "/zem56.asc");
   data.OpenRead();

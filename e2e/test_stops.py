@@ -151,7 +151,9 @@ class StopsTest(LongConversion, TerminalTestCase):
             self.begin_conversion(t, "out.txt", overwrite=False)
             self.assertStoppedWith101(t)
             output = t.read_file("out.txt")
-            self.assertEqual(len(output), limit, "cut where the limit is")
+            clean = clean_output()
+            whole = clean.rfind(b"\r\n", 0, limit) + 2
+            self.assertEqual(len(output), whole, "cut at the last line end within the limit")
             self.assertPrefixOfCleanRun(output, "the output file")
 
     # ---- item 3 ----------------------------------------------------------------------------

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "faults/robot_user.h"
+#include "app/main_menu.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/robot_user.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class HostileDataTest : public ::testing::Test {
     plan.wantCountry = plan.wantYear = plan.wantVariable = Anything;
     plan.header = false;
     plan.outputName = "out.txt";
-    return Finish(RunWithRobot(plan), index, data);
+    return Finish(RunWithRobot(plan, RunMainMenu), index, data);
   }
 
   // A conversion run of the data file with the default settings.
@@ -47,7 +48,7 @@ class HostileDataTest : public ::testing::Test {
     plan.job = RobotUser::Job::kConvert;
     plan.inputName = "zem56.asc";
     plan.outputName = "out.txt";
-    return Finish(RunWithRobot(plan), index, data);
+    return Finish(RunWithRobot(plan, RunMainMenu), index, data);
   }
 
  private:

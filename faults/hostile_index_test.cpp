@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "console/run_time_error.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
-#include "faults/robot_user.h"
+#include "subset/subset_line.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/robot_user.h"
 #include "testing/screen_checks.h"
-#include "subset/subset_line.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ class HostileIndexRunTest : public HostileIndexTest {
     PutDataSet(index, data);
     plan.job = RobotUser::Job::kSubset;
     plan.outputName = "out.txt";
-    const RobotRun run = RunWithRobot(plan);
+    const RobotRun run = RunWithRobot(plan, RunMainMenu);
     EXPECT_FALSE(run.lost) << run.lostScreen;
     EXPECT_EQ(index, GetFile("ZEM56.IDX"));
     EXPECT_EQ(data, GetFile("zem56.asc"));

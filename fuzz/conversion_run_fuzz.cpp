@@ -12,8 +12,8 @@
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
-#include "fuzz/reference_text.h"
+#include "testing/reference_lines.h"
+#include "testing/reference_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -36,12 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   out.Close();
   FUZZ_CHECK(in.Eof());
 
+  const ReferenceSettings settings{options.values[kMissingMarker].str(),
+                                   options.values[kNameQuotes].str(),
+                                   options.values[kSeparator].str()};
   ReferenceTextFile reference(input);
   std::string expected;
   while (!reference.Eof()) {
-    const std::string line = reference.ReadText(kLineWidth);
+    const std::string line = reference.ReadText(kReferenceLineWidth);
     reference.SkipLine();
-    expected += ReferenceConvertedLine(line, options) + "\r\n";
+    expected += ReferenceConvertedLine(line, settings) + "\r\n";
   }
   FUZZ_CHECK(ReadScratchFile(1) == expected);
   return 0;

@@ -14,9 +14,9 @@
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
-#include "fuzz/reference_text.h"
 #include "subset/extraction.h"
+#include "testing/reference_lines.h"
+#include "testing/reference_text.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CopySubset(console, dataFile, catalogue, lastCountry, lastVariable, output);
   output.Close();
 
+  const auto ticked = [&catalogue](int k) { return catalogue.variables[k].selected; };
   ReferenceTextFile reference(
       std::string_view(reinterpret_cast<const char*>(data + kSetup), size - kSetup));
   std::string expected;
@@ -62,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (catalogue.countries[j].selected) {
       for (int i = 1; i <= catalogue.yearCount; ++i, ++read) {
         if (catalogue.yearSelected[i]) {
-          const std::string line = reference.ReadText(kLineWidth);
-          expected += ReferenceSubsetLine(line, catalogue, lastVariable);
+          const std::string line = reference.ReadText(kReferenceLineWidth);
+          expected += ReferenceSubsetLine(line, ticked, lastVariable);
         }
         reference.SkipLine();
       }
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!reference.Eof()) {
     ShortString<255> next;
     dataFile.ReadText(next);
-    FUZZ_CHECK(next.view() == reference.ReadText(kLineWidth));
+    FUZZ_CHECK(next.view() == reference.ReadText(kReferenceLineWidth));
   }
   return 0;
 }

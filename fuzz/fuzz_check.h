@@ -1,5 +1,6 @@
 // What the harnesses share: a property check that stops the fuzzer with the failed
-// condition, and a scratch file for the code under test that reads a TextFile.
+// condition, a scratch file for the code under test that reads a TextFile, and keys from the
+// fuzzer's bytes.
 #ifndef ZEM56_FUZZ_FUZZ_CHECK_H_
 #define ZEM56_FUZZ_FUZZ_CHECK_H_
 
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "console/scripted_backend.h"
 #include "testing/file_bytes.h"
 #include "testing/scratch_folder.h"
 
@@ -39,5 +42,30 @@ inline void WriteScratchFile(const std::uint8_t* data, std::size_t size, int whi
 
 // The bytes scratch file `which` holds.
 inline std::string ReadScratchFile(int which) { return GetFile(ScratchFilePath(which)); }
+
+// Keys as the console harnesses take them from the fuzzer's bytes: each byte is a key code,
+// and a 0 makes the byte after it a scan code.
+inline std::vector<KeyEvent> KeysFromBytes(const std::uint8_t* data, std::size_t size) {
+  std::vector<KeyEvent> keys;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0 && i + 1 < size) {
+      keys.push_back(KeyEvent{0, data[++i]});
+    } else {
+      keys.push_back(KeyEvent{data[i], 0});
+    }
+  }
+  return keys;
+}
+
+// Scripts the keys into backend, in their order.
+inline void ScriptKeys(const std::vector<KeyEvent>& keys, ScriptedBackend& backend) {
+  for (const KeyEvent& key : keys) {
+    if (key.code == 0) {
+      backend.Scan(key.scan);
+    } else {
+      backend.Code(key.code);
+    }
+  }
+}
 
 #endif  // ZEM56_FUZZ_FUZZ_CHECK_H_

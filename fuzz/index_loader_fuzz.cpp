@@ -11,7 +11,7 @@
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_text.h"
+#include "testing/reference_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertedLine out;
   ConvertLine(input, options, out);
   FUZZ_CHECK(out.view().size() <= ConvertedLine::kCapacity);
-  FUZZ_CHECK(out.view() == ReferenceConvertedLine(input, options));
+  FUZZ_CHECK(out.view() == ReferenceConvertedLine(input, {options.values[kMissingMarker].str(),
+                                                          options.values[kNameQuotes].str(),
+                                                          options.values[kSeparator].str()}));
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "console/run_time_error.h"
 #include "console/scripted_backend.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_text.h"
+#include "testing/reference_text.h"
 #include "ui/prompts.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
 #include "subset/subset_line.h"
+#include "testing/reference_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   StringSink out;
   WriteSubsetLine(line, catalogue, lastVariable, out);
-  FUZZ_CHECK(out.text == ReferenceSubsetLine(line, catalogue, lastVariable));
+  const auto ticked = [&catalogue](int k) { return catalogue.variables[k].selected; };
+  FUZZ_CHECK(out.text == ReferenceSubsetLine(line, ticked, lastVariable));
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "console/run_time_error.h"
 #include "console/text_file.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_text.h"
+#include "testing/reference_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

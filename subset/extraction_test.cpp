@@ -16,6 +16,7 @@
 #include "console/scripted_backend.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(ExtractionTest, FullDeviceStopsWithError101) {
   }
 }
 
-TEST_F(ExtractionTest, DiskFillingKeepsEverythingWrittenBeforeIt) {
+TEST_F(ExtractionTest, DiskFillingKeepsEveryWholeLineWrittenBeforeIt) {
   FixtureDataSet data;
   data.countries = 60;
   data.years = 30;
@@ -296,7 +297,8 @@ TEST_F(ExtractionTest, DiskFillingKeepsEverythingWrittenBeforeIt) {
   ASSERT_GT(all.size(), 2 * TextFile::kBufferSize);
   keys.Type("out.asc\r").Type("n");
   EXPECT_EXIT(RunWithRoomFor(kRoom), ::testing::ExitedWithCode(101), "");
-  EXPECT_EQ(all.substr(0, kRoom), GetFile("out.asc"));
+  // Cut back to the end of the last line that fitted whole.
+  EXPECT_EQ(all.substr(0, all.rfind("\r\n", kRoom - 2) + 2), GetFile("out.asc"));
 }
 
 TEST(ProgressTest, PercentRoundsHalfUpInTwoColumns) {

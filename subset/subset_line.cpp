@@ -2,18 +2,48 @@
 #include "subset/subset_line.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "console/format.h"
 #include "console/text_file.h"
 #include "dataset/field_scanner.h"
-#include "ui/prompts.h"
+#include "dataset/output_line.h"
 
 namespace {
 
-// A run of blanks as Spaces makes it.
-template <typename Sink>
-void WriteSpaces(std::int16_t count, Sink& out) {
-  out.WriteBlanks(std::min(count, kMostSpaces));
-}
+// The subset line as it is made. Its capacity holds the longest subset line: the line number,
+// the name with its two double quotes, the year and at most kMaxVariables values, each after
+// at most kMostSpaces blanks and of at most kFieldWidth characters. The slack takes a whole
+// field copied before it is cut, and the kMostSpaces blanks copied for any run of them.
+class SubsetText
+    : public OutputLine<(Catalogue::kMaxVariables + 3) * (kMostSpaces + kFieldWidth) + 2,
+                        kLineWidth> {
+ public:
+  // A run of blanks as Spaces makes it: count of them, kMostSpaces at most. A copy of a fixed
+  // length is quicker than one whose length is known only as it runs, so kMostSpaces blanks
+  // are copied in one piece and the line grows by the run's length alone.
+  void AppendSpaces(std::int16_t count) {
+    const auto blanks = static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostSpaces));
+    std::memcpy(bytes_ + size_, kBlanks, kMostSpaces);
+    size_ += blanks < kCapacity - size_ ? blanks : kCapacity - size_;
+  }
+  // The next field of cursor, after as many of its own blanks as Spaces makes of their count
+  // when withBlanks, copied as it is scanned.
+  void AppendNextField(LineCursor& cursor, std::int16_t& count, bool withBlanks) {
+    const std::int16_t keptBlanks = withBlanks ? kMostSpaces : 0;
+    if (kCapacity - size_ < kMostSpaces + kFieldWidth) {
+      const std::string_view field = cursor.NextField(count);
+      if (withBlanks) AppendSpaces(count);
+      return Append(field);
+    }
+    char* const start = bytes_ + size_;
+    size_ = static_cast<std::size_t>(cursor.CopyNextField(start, count, keptBlanks) - bytes_);
+  }
+
+ private:
+  static constexpr char kBlanks[kMostSpaces + 1] =
+      "                                                                                ";
+};
 
 }  // namespace
 
@@ -35,34 +65,34 @@ void WriteSubsetLine(std::string_view line, const Catalogue& catalogue, std::int
                      Sink& out) {
   LineCursor cursor(line);
   std::int16_t count = 0;
+  SubsetText text;
 
-  out.Write(cursor.NextField(count));  // without the blanks before it
+  text.AppendNextField(cursor, count, false);  // without the blanks before it
 
   const std::string_view name = cursor.NextQuotedField(count);
-  WriteSpaces(count, out);
-  out.Write("\"");
-  out.Write(name);
-  out.Write("\"");
+  text.AppendSpaces(count);
+  text.Append("\"");
+  text.Append(name);
+  text.Append("\"");
 
-  const std::string_view year = cursor.NextField(count);
-  WriteSpaces(count, out);
-  out.Write(year);
+  text.AppendNextField(cursor, count, true);  // the year
 
   // A value after a written column keeps its own blanks; one after dropped columns gets the
   // blanks of the first of them.
   bool lastColumnWritten = true;
   std::int16_t pendingBlanks = 0;
   for (int k = 1; k <= lastVariable; ++k) {
-    const std::string_view field = cursor.NextField(count);
-    if (lastColumnWritten) pendingBlanks = count;
     if (catalogue.variables[k].selected) {
-      WriteSpaces(pendingBlanks, out);
-      out.Write(field);
+      if (!lastColumnWritten) text.AppendSpaces(pendingBlanks);
+      text.AppendNextField(cursor, count, lastColumnWritten);
       lastColumnWritten = true;
     } else {
+      cursor.NextField(count);
+      if (lastColumnWritten) pendingBlanks = count;
       lastColumnWritten = false;
     }
   }
+  out.Write(text.view());
   out.WriteLn();
 }
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "fuzz/reference_lines.h"
+#include "testing/reference_lines.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ TEST(SubsetLineTest, AgreesWithTheLiteralRuleOnRandomLines) {
     for (int v = 0; v < values; ++v) line += (pick(0, 9) == 0 ? "" : " ") + blanks() + field();
     line += pick(0, 5) == 0 ? blanks() : "";
     const auto lastVariable = static_cast<std::int16_t>(pick(0, variables));
-    ASSERT_EQ(ReferenceSubsetLine(line, catalogue, lastVariable),
+    const auto ticked = [&catalogue](int k) { return catalogue.variables[k].selected; };
+    ASSERT_EQ(ReferenceSubsetLine(line, ticked, lastVariable),
               SubsetLine(line, catalogue, lastVariable))
         << "line [" << line << "] lastVariable " << lastVariable;
   }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
-#include "subset/subset_line.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "testing/reference_lines.h"
 #include "testing/screen_checks.h"
 
 namespace {
@@ -214,12 +214,9 @@ TEST_F(SubsetMenuTest, TicksLastFromVisitToVisitAndRunsRepeat) {
   Visit();
   EXPECT_EQ(1, screens[0].highlight) << "every visit starts on item 1";
   EXPECT_EQ(7, FromEnd(1).highlight) << "back on Perform Subsetting after the run";
-  StringSink expected;
-  WriteHeaderLine(catalogue, 2, expected);
-  WriteSubsetLine(data.Line(2, 1), catalogue, 2, expected);
-  EXPECT_EQ(expected.text, GetFile("out.asc"));
-  EXPECT_EQ("\"Line\"\t\"Country\"\t\"Year\"\t\"V02   \"\r\n",
-            expected.text.substr(0, expected.text.find('\n') + 1));
+  const auto ticked = [this](int k) { return catalogue.variables[k].selected; };
+  const std::string line = ReferenceSubsetLine(data.Line(2, 1), ticked, 2);
+  EXPECT_EQ("\"Line\"\t\"Country\"\t\"Year\"\t\"V02   \"\r\n" + line, GetFile("out.asc"));
 
   // At once another run into another file; then giving up at the prompt.
   Choose(7);
@@ -228,7 +225,7 @@ TEST_F(SubsetMenuTest, TicksLastFromVisitToVisitAndRunsRepeat) {
   keys.Enter();
   keys.Esc();
   Visit();
-  EXPECT_EQ(expected.text.substr(expected.text.find('\n') + 1), GetFile("again.asc"));
+  EXPECT_EQ(line, GetFile("again.asc"));
   EXPECT_EQ(7, FromEnd(1).highlight) << "back on Perform Subsetting after giving up";
   EXPECT_EQ(0u, keys.remaining());
 }

@@ -3,6 +3,19 @@
 
 #include <gtest/gtest.h>
 
+std::string ScreenText(const Screen& screen) {
+  std::string text;
+  int lastNonEmpty = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (!screen.RowText(row).empty()) lastNonEmpty = row;
+  }
+  for (int row = 1; row <= lastNonEmpty; ++row) {
+    text += screen.RowText(row);
+    text += '\n';
+  }
+  return text;
+}
+
 std::string Rows(const std::map<int, std::string>& rows) {
   std::string text;
   const int last = rows.empty() ? 0 : rows.rbegin()->first;

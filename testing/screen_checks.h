@@ -1,5 +1,5 @@
-// Screen checks for tests: the text of a screen from its rows, a screen's text cut into rows,
-// and where the highlight stands.
+// Screen checks for tests: the text of a screen, the text of a screen from its rows, a
+// screen's text cut into rows, and where the highlight stands.
 #ifndef ZEM56_TESTING_SCREEN_CHECKS_H_
 #define ZEM56_TESTING_SCREEN_CHECKS_H_
 
@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "console/screen.h"
+
+// The rows of the screen, trailing blanks trimmed, one per line; trailing empty rows dropped.
+std::string ScreenText(const Screen& screen);
 
 // The text ScreenText gives for a screen that holds exactly these rows (row number to text),
 // trailing blanks trimmed as ScreenText trims them.

@@ -6,10 +6,21 @@
 
 #include <string>
 
-#include "dataset/test_data_set_check.h"
+#include "dataset/catalogue.h"
+#include "testing/data_set_check.h"
 #include "testing/scratch_folder.h"
 
 namespace {
+
+// The catalogue of the data set in dir, as the program loads it.
+Catalogue CatalogueIn(const std::string& dir) {
+  TextFile index;
+  index.Assign(dir + "/ZEM56.IDX");
+  index.OpenRead();
+  Catalogue catalogue;
+  LoadCatalogue(index, catalogue);
+  return catalogue;
+}
 
 // When this fails after a deliberate change to the generator, rewrite the sample with
 // `ninja regenerate_sample` and commit it.
@@ -32,8 +43,8 @@ TEST(DataSetGeneratorTest, LargestDataSetReadsBackAgainstItsIndex) {
   ScratchFolder dir;
   ASSERT_TRUE(dir.ok());
   ASSERT_EQ(WriteDataSet(dir.path(), LargestShape()), "");
-  Catalogue catalogue;
-  EXPECT_TRUE(MatchesItsIndex(dir.path(), catalogue));
+  EXPECT_TRUE(MatchesItsIndex(dir.path()));
+  const Catalogue catalogue = CatalogueIn(dir.path());
   EXPECT_EQ(catalogue.countryCount, Catalogue::kMaxCountries);
   EXPECT_EQ(catalogue.yearCount, Catalogue::kMaxYears);
   EXPECT_EQ(catalogue.variableCount, Catalogue::kMaxVariables);
@@ -43,9 +54,8 @@ TEST(DataSetGeneratorTest, SmallestDataSetReadsBackAgainstItsIndex) {
   ScratchFolder dir;
   ASSERT_TRUE(dir.ok());
   ASSERT_EQ(WriteDataSet(dir.path(), DataSetShape{1, 1, 1, 9999, 3}), "");
-  Catalogue catalogue;
-  EXPECT_TRUE(MatchesItsIndex(dir.path(), catalogue));
-  EXPECT_EQ(catalogue.firstYear, 9999);
+  EXPECT_TRUE(MatchesItsIndex(dir.path()));
+  EXPECT_EQ(CatalogueIn(dir.path()).firstYear, 9999);
 }
 
 TEST(DataSetGeneratorTest, RefusesShapesTheTablesCannotHold) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "console/file_names.h"
+#include "files/file_system.h"
 #include "ui/prompts.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool TryAgain(Console& console) {
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+  return file_system::Stat(a.c_str(), &first) == 0 && file_system::Stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -47,7 +48,7 @@ bool Exists(TextFile& file) {
     return true;
   }
   struct stat info {};
-  return ::stat(file.systemPath().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return file_system::Stat(file.systemPath().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "console/scripted_backend.h"
 #include "testing/current_folder.h"
+#include "testing/screen_checks.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/format.h"
 #include "console/short_string.h"
-
-// The most blanks one run of Spaces holds.
-constexpr std::int16_t kMostSpaces = 80;
 
 // As many blanks as count, at most kMostSpaces; empty for 0 or less.
 ShortString<kMostSpaces> Spaces(std::int16_t count);

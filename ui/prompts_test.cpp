@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_backend.h"
+#include "testing/screen_checks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Test support: the built program run as a process of its own in a given folder, with
 // standard input from a file and standard output and standard error caught in files, so
 // that none of them is a terminal.
-#ifndef ZEM56_CLI_RUN_PROGRAM_H_
-#define ZEM56_CLI_RUN_PROGRAM_H_
+#ifndef ZEM56_TESTING_RUN_PROGRAM_H_
+#define ZEM56_TESTING_RUN_PROGRAM_H_
 
 #include <fcntl.h>
 #include <signal.h>
@@ -75,4 +75,4 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::st
   return FinishProgram(StartProgram(args, folder, inputPath, streams), streams);
 }
 
-#endif  // ZEM56_CLI_RUN_PROGRAM_H_
+#endif  // ZEM56_TESTING_RUN_PROGRAM_H_

@@ -1,7 +1,7 @@
 // Plain models of the text-file reads and of line entry, written straight from the rules
 // with none of the buffering of the real code, for the harnesses to compare against.
-#ifndef ZEM56_FUZZ_REFERENCE_TEXT_H_
-#define ZEM56_FUZZ_REFERENCE_TEXT_H_
+#ifndef ZEM56_TESTING_REFERENCE_TEXT_H_
+#define ZEM56_TESTING_REFERENCE_TEXT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_backend.h"
 
 // A text file opened for reading, over its bytes.
 class ReferenceTextFile {
@@ -61,31 +60,6 @@ class ReferenceTextFile {
   std::size_t at_ = 0;
 };
 
-// Keys as the console harnesses take them from the fuzzer's bytes: each byte is a key code,
-// and a 0 makes the byte after it a scan code.
-inline std::vector<KeyEvent> KeysFromBytes(const std::uint8_t* data, std::size_t size) {
-  std::vector<KeyEvent> keys;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0 && i + 1 < size) {
-      keys.push_back(KeyEvent{0, data[++i]});
-    } else {
-      keys.push_back(KeyEvent{data[i], 0});
-    }
-  }
-  return keys;
-}
-
-// Scripts the keys into backend, in their order.
-inline void ScriptKeys(const std::vector<KeyEvent>& keys, ScriptedBackend& backend) {
-  for (const KeyEvent& key : keys) {
-    if (key.code == 0) {
-      backend.Scan(key.scan);
-    } else {
-      backend.Code(key.code);
-    }
-  }
-}
-
 // Line entry: the entries that a run of keys gives, each ended by Enter.
 class ReferenceLineEntry {
  public:
@@ -129,4 +103,4 @@ class ReferenceLineEntry {
   std::string previous_;
 };
 
-#endif  // ZEM56_FUZZ_REFERENCE_TEXT_H_
+#endif  // ZEM56_TESTING_REFERENCE_TEXT_H_

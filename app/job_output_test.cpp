@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_in_process.h"
+#include "app/main_menu.h"
+#include "cli/command_line.h"
 #include "console/scripted_backend.h"
 #include "convert/convert_file.h"
-#include "faults/robot_user.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
+#include "testing/robot_user.h"
+#include "testing/run_in_process.h"
 
 namespace {
 
@@ -132,7 +134,7 @@ TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
   };
   plan.header = c.header;
   plan.outputName = "screen.asc";
-  const RobotRun run = RunWithRobot(plan);
+  const RobotRun run = RunWithRobot(plan, RunMainMenu);
   ASSERT_TRUE(run.ended && run.jobDone && !run.lost) << run.lostScreen;
   const std::string screen = GetFile("screen.asc");
   ASSERT_FALSE(screen.empty());
@@ -140,7 +142,7 @@ TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
   std::vector<std::string> args = {"subset"};
   for (const std::string& arg : c.args) args.push_back(arg == "DIR" ? dir_.path() : arg);
   args.insert(args.end(), {"-o", "job.asc"});
-  ASSERT_EQ(0, RunInProcess(args));
+  ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
   EXPECT_EQ(screen, GetFile("job.asc"));
 }
 
@@ -241,7 +243,7 @@ TEST_P(ConvertJobTest, WritesWhatTheScreensWrite) {
   std::vector<std::string> args = {"convert"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   args.insert(args.end(), {"in.asc", "-o", "job.txt"});
-  ASSERT_EQ(0, RunInProcess(args));
+  ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
   EXPECT_EQ(screen, GetFile("job.txt"));
 }
 

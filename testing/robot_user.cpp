@@ -1,10 +1,10 @@
 // The robot user: one rule for each screen of the program.
-#include "faults/robot_user.h"
+#include "testing/robot_user.h"
 
 #include <algorithm>
 
-#include "app/main_menu.h"
 #include "console/run_time_error.h"
+#include "testing/screen_checks.h"
 
 namespace {
 
@@ -139,14 +139,13 @@ void RobotUser::OnList(const Screen& screen) {
   keys_.Esc();
 }
 
-RobotRun RunWithRobot(const RobotUser::Plan& plan) {
+RobotRun RunWithRobot(const RobotUser::Plan& plan, const std::function<void(Console&)>& program) {
   ScriptedBackend keys;
   RobotUser robot(keys, plan);
   Console console(keys);
   RobotRun run;
   try {
-    AppContext app(console);
-    MainMenu(app);
+    program(console);
     run.ended = true;
   } catch (const RunTimeError& error) {
     run.errorCode = error.code;

@@ -6,8 +6,8 @@
 // It knows the program's screens by their fixed texts. On a screen it does not know, or after
 // too many key waits, it stops typing, and the program's next key read throws
 // ScriptExhausted; lost() and lostScreen() then say where it was.
-#ifndef ZEM56_FAULTS_ROBOT_USER_H_
-#define ZEM56_FAULTS_ROBOT_USER_H_
+#ifndef ZEM56_TESTING_ROBOT_USER_H_
+#define ZEM56_TESTING_ROBOT_USER_H_
 
 #include <functional>
 #include <string>
@@ -72,9 +72,9 @@ struct RobotRun {
   int yesNoAnswers = 0;
 };
 
-// Runs the program from its main menu to its end with a robot following plan, in the
-// current directory, the way main does: a run-time error unwinds (closing every file) and
-// ends the run.
-RobotRun RunWithRobot(const RobotUser::Plan& plan);
+// Runs program (the program from its main menu, RunMainMenu) on a scripted console to its
+// end with a robot following plan, in the current directory, the way main does: a run-time
+// error unwinds (closing every file) and ends the run.
+RobotRun RunWithRobot(const RobotUser::Plan& plan, const std::function<void(Console&)>& program);
 
-#endif  // ZEM56_FAULTS_ROBOT_USER_H_
+#endif  // ZEM56_TESTING_ROBOT_USER_H_

@@ -1,0 +1,45 @@
+// The program's own terminal, known by its device and inode.
+#include "console/own_terminal.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace own_terminal {
+namespace {
+
+// /dev/tty: the device through which a process reaches its controlling terminal.
+constexpr unsigned kControllingTerminalMajor = 5;
+constexpr unsigned kControllingTerminalMinor = 0;
+
+bool named = false;
+dev_t device = 0;
+ino_t inode = 0;
+bool written = false;
+
+}  // namespace
+
+void Name(int fd) {
+  struct stat info {};
+  named = fd >= 0 && ::fstat(fd, &info) == 0;
+  device = info.st_dev;
+  inode = info.st_ino;
+  written = false;
+}
+
+bool Is(int fd) {
+  struct stat info {};
+  if (!named || ::fstat(fd, &info) != 0) return false;
+  if (info.st_dev == device && info.st_ino == inode) return true;
+  return S_ISCHR(info.st_mode) && major(info.st_rdev) == kControllingTerminalMajor &&
+         minor(info.st_rdev) == kControllingTerminalMinor;
+}
+
+void NoteWritten() { written = true; }
+
+bool TakeWritten() {
+  const bool was = written;
+  written = false;
+  return was;
+}
+
+}  // namespace own_terminal

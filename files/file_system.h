@@ -1,0 +1,55 @@
+// The file system seam: every file operation of the program, as plain functions that set errno
+// as the system calls do.
+//
+// Which implementation a program gets is chosen when it is linked: real_file_system passes
+// each call to the operating system, recording_file_system records every call and can make
+// any one of them fail (recording_file_system.h). Libraries link the declarations alone
+// (file_system); the program and each test name one of the two.
+#ifndef ZEM56_FILES_FILE_SYSTEM_H_
+#define ZEM56_FILES_FILE_SYSTEM_H_
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace file_system {
+
+// open(2): opens or creates a file; the descriptor, or -1.
+int Open(const char* path, int flags, mode_t mode);
+// mkostemp(3): makes a new file from pattern (its last six characters XXXXXX, replaced by the
+// name made) and opens it for reading and writing; the descriptor, or -1.
+int MakeTemporary(char* pattern, int flags);
+// A copy of fd on the lowest free descriptor (to < 0, close-on-exec) or on to (dup2); the
+// new descriptor, or -1.
+int Duplicate(int fd, int to = -1);
+ssize_t Read(int fd, void* buffer, std::size_t count);
+ssize_t Write(int fd, const void* buffer, std::size_t count);
+// lseek(2).
+off_t Seek(int fd, off_t offset, int whence);
+// ftruncate(2).
+int Truncate(int fd, off_t length);
+int Close(int fd);
+int Stat(const char* path, struct stat* info);
+int FStat(int fd, struct stat* info);
+// Makes reads and writes of fd wait again (clears O_NONBLOCK).
+int SetBlocking(int fd);
+// fchmod(2).
+int ChangeMode(int fd, mode_t mode);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+// readlink(2).
+ssize_t ReadLink(const char* path, char* buffer, std::size_t size);
+// access(2).
+int Access(const char* path, int mode);
+// The longest name a file in folder may have (pathconf(3) _PC_NAME_MAX); -1 when unknown.
+long NameLimit(const char* folder);
+// The names in folder, but . and .., in the folder's own order; 0, or -1 when the folder
+// cannot be read (names then holds those read before the failure).
+int ListFolder(const char* folder, std::vector<std::string>& names);
+
+}  // namespace file_system
+
+#endif  // ZEM56_FILES_FILE_SYSTEM_H_
