@@ -1,6 +1,6 @@
 // The table row of one line, in csv or tsv, with any missing text and any ticks. Read back by
 // a reader written here from RFC 4180 (for tsv, a split at the tabs), the row holds the
-// fields the in-place scanner takes off the line, the name without its end blanks, a lone "."
+// fields the model of the field rule takes off the line, the name without its end blanks, a lone "."
 // after the name as the missing text, code page bytes as UTF-8; a csv field is quoted exactly
 // when it holds a comma, a double quote, CR or LF; a line is refused exactly when it lacks a
 // line number, a name or a year, or holds a tsv field with a tab or a line end. A subset's row
@@ -17,7 +17,8 @@
 #include "cli/table_writer.h"
 #include "console/cp437.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/reference_lines.h"
+#include "testing/reference_fields.h"
+#include "testing/reference_lines.h"
 
 namespace {
 
@@ -87,21 +88,21 @@ std::string_view WithoutEndBlanks(std::string_view text) {
   return text;
 }
 
-// The fields of the line by the rules, with the in-place scanner; false when the line has no
-// line number, no name in double quotes or no year.
+// The fields of the line by the model of the field rule; false when the line has no line
+// number, no name in double quotes or no year.
 bool ExpectedFields(std::string_view text, const std::string& missing,
                     std::vector<std::string>& fields) {
-  DataLine line(text);
-  std::int16_t count = 0;
-  const Field number = NextField(line, count);
-  const std::size_t before = line.size();
-  const Field name = NextQuotedField(line, count);
-  const bool named = line.size() != before;
-  Field field = NextField(line, count);
+  ReferenceLine line(text);
+  int count = 0;
+  const std::string number = line.NextField(count);
+  const std::size_t before = line.rest().size();
+  const std::string name = line.NextQuotedField(count);
+  const bool named = line.rest().size() != before;  // a line without a double quote stays
+  std::string field = line.NextField(count);
   if (number.empty() || !named || field.empty()) return false;
-  fields = {Utf8(number.view()), Utf8(WithoutEndBlanks(name.view()))};
-  for (; !field.empty(); field = NextField(line, count)) {
-    fields.push_back(field == "." ? missing : Utf8(field.view()));
+  fields = {Utf8(number), Utf8(WithoutEndBlanks(name))};
+  for (; !field.empty(); field = line.NextField(count)) {
+    fields.push_back(field == "." ? missing : Utf8(field));
   }
   return true;
 }
@@ -166,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!tickedEnd.done());
     return 0;
   }
-  std::string subsetLine = ReferenceSubsetLine(line, catalogue, lastVariable);
+  std::string subsetLine = ReferenceSubsetLine(
+      line, [&catalogue](int k) { return catalogue.variables[k].selected; }, lastVariable);
   subsetLine.resize(subsetLine.size() - 2);  // its CR LF
   TableRow ofSubsetLine;
   const JobEnd subsetEnd = writer.Row(subsetLine, {"in.asc", 1}, {}, ofSubsetLine);
