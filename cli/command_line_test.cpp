@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
 #include "testing/run_program.h"
 #include "testing/scratch_folder.h"
@@ -672,48 +674,120 @@ TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
   EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
 }
 
-// A job stopped by a signal while it writes: the output file stays as it was, the temporary
-// file is gone, and the process ends as the signal ends it.
-class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+// Every signal whose default ends a process and that a program can catch: each stops a job
+// the same way.
+std::vector<int> EndingSignals() {
+  return {SIGINT,  SIGTERM,   SIGHUP,   SIGPIPE,      SIGQUIT, SIGUSR1, SIGUSR2,
+          SIGALRM, SIGVTALRM, SIGPROF,  SIGIO,        SIGPWR,  SIGSYS,  SIGTRAP,
+          SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
+}
 
-TEST_P(SignalTest, LeavesTheOutputAsItWas) {
-  const int signal_number = GetParam();
-  const std::string fifo = dir_.File("input.fifo");
-  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-  const auto before = Snapshot(dir_);
-
-  ScratchFolder streams;
-  const pid_t child = StartProgram({"convert", "-", "-o", "old.asc"}, dir_.path(), fifo, streams);
-  // More lines than the output buffer holds, so that the temporary file has some of them,
-  // and then the job is left waiting for the rest of its input. Should the job end early,
-  // the test fails instead of dying of SIGPIPE.
-  struct sigaction ignore {
-  }, previous{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  std::ofstream feed(fifo, std::ios::binary);
-  for (int i = 0; i < 4000; ++i) feed << data_.Data();
-  feed.flush();
-  sigaction(SIGPIPE, &previous, nullptr);
-
-  // Waits, generously, until a temporary file beside old.asc holds something.
-  bool written = false;
-  for (int wait = 0; wait < 2000 && !written; ++wait) {
-    for (const auto& [name, bytes] : Snapshot(dir_)) {
-      if (before.count(name) == 0 && !bytes.empty()) written = true;
-    }
-    if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+std::string SignalName(int signal_number) {
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) {
+    return "RTMIN" + std::to_string(signal_number - SIGRTMIN);
   }
-  EXPECT_TRUE(written) << "the job never wrote its temporary file";
-  kill(child, signal_number);
-  const ProgramRun run = FinishProgram(child, streams);
-  feed.close();
+  return sigabbrev_np(signal_number);
+}
 
-  EXPECT_EQ(128 + signal_number, run.status);
+// A job stopped by a signal while it works, its input a FIFO that it has read dry and that
+// stays open.
+class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    fifo_ = dir_.File("input.fifo");
+    ASSERT_EQ(0, mkfifo(fifo_.c_str(), 0600));
+    // More lines than the output buffer holds.
+    for (int i = 0; i < 4000; ++i) input_ += data_.Data();
+  }
+
+  // Starts the job, feeds it input_ and then `more`, and waits until it has read them all.
+  // Should the job end early, the test fails instead of dying of SIGPIPE.
+  pid_t StartFed(const std::vector<std::string>& args, const std::string& more) {
+    const pid_t child = StartProgram(args, dir_.path(), fifo_, streams_);
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    feed_ = open(fifo_.c_str(), O_WRONLY);
+    const std::string all = input_ + more;
+    for (std::size_t done = 0; done < all.size();) {
+      const ssize_t n = write(feed_, all.data() + done, all.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    sigaction(SIGPIPE, &previous, nullptr);
+    // Read dry, and asleep waiting for more.
+    for (int wait = 0; wait < 2000; ++wait) {
+      int queued = -1;
+      if (ioctl(feed_, FIONREAD, &queued) == 0 && queued == 0 && Sleeping(child)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return child;
+  }
+
+  ProgramRun Stop(pid_t child) {
+    kill(child, GetParam());
+    const ProgramRun run = FinishProgram(child, streams_);
+    close(feed_);
+    return run;
+  }
+
+  static bool Sleeping(pid_t pid) {
+    const std::string all = GetFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = all.rfind(')');
+    return paren != std::string::npos && paren + 2 < all.size() && all[paren + 2] == 'S';
+  }
+
+  std::string fifo_;
+  std::string input_;
+  int feed_ = -1;
+  ScratchFolder streams_;
+};
+
+// With -o: the output file stays as it was, the temporary file is gone, and the process ends
+// as the signal ends it.
+TEST_P(SignalTest, LeavesTheOutputFileAsItWas) {
+  const auto before = Snapshot(dir_);
+  const pid_t child = StartFed({"convert", "-", "-o", "old.asc"}, "");
+  const ProgramRun run = Stop(child);
+  EXPECT_EQ(128 + GetParam(), run.status);
+  EXPECT_EQ("", run.err);
   EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
-                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+// To standard output (a file): every line taken is written out whole, and nothing of the line
+// the job has only begun to read.
+TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
+  dir_.Put("whole.asc", input_);
+  const ProgramRun clean = RunProgram({"convert", "whole.asc"}, dir_.path());
+  ASSERT_EQ(0, clean.status);
+  const pid_t child = StartFed({"convert", "-"}, "  1  1990  half a line");
+  const ProgramRun run = Stop(child);
+  EXPECT_EQ(128 + GetParam(), run.status);
+  EXPECT_EQ(clean.out.size(), run.out.size());
+  EXPECT_TRUE(clean.out == run.out) << "the output is not the lines taken, whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
+                         [](const auto& test) { return SignalName(test.param); });
+
+// A file size limit makes the write fail: the job says so in one line and ends with status 1,
+// the file it was to replace as it was and no temporary file left.
+TEST_F(CommandLineTest, AFileSizeLimitIsAFailedWrite) {
+  std::string big;
+  for (int i = 0; i < 400; ++i) big += data_.Data();
+  dir_.Put("big.asc", big);
+  const auto before = Snapshot(dir_);
+  const std::string ulimited = "zem56 convert big.asc -o old.asc";
+  const std::string script = "cd '" + dir_.path() + "' && ulimit -f 20 && " + ZEM56_PROGRAM +
+                             ulimited.substr(5) + " 2>err.txt";
+  const int status = ShellStatus(std::system(script.c_str()));
+  const std::string err = dir_.Get("err.txt");
+  std::remove(dir_.File("err.txt").c_str());
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("zem56 convert: old.asc: File too large\n", err);
+  EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+}
 
 }  // namespace

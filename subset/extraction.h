@@ -44,7 +44,8 @@ bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int1
 
 // Reads the data file from where it stands (its start) through the block of country
 // lastCountry and writes the subset lines of the ticked countries and years to output,
-// telling progress (when set) as it goes. A data file that ends early gives empty lines.
+// telling progress (when set) as it goes. A data file that ends early gives empty lines. A
+// stop signal throws ProgramEnd at the next read (stop_signals.h), every line written whole.
 void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
                 std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress);
 
