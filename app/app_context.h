@@ -3,6 +3,7 @@
 #ifndef ZEM56_APP_APP_CONTEXT_H_
 #define ZEM56_APP_APP_CONTEXT_H_
 
+#include "app/session_log.h"
 #include "console/console.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
@@ -10,9 +11,12 @@
 #include "ui/menu.h"
 
 struct AppContext {
-  explicit AppContext(Console& c) : console(c) {}
+  AppContext(Console& c, SessionLog& s) : console(c), session(s) {}
 
   Console& console;
+  // Where the runs of the screens note the files they wrote; it outlives the context, so that
+  // it can be printed after the terminal is given back, whichever way the program ends.
+  SessionLog& session;
   // The menu list shared by the main menu and the conversion options menu.
   MenuItems menuItems;
   // The countries, years and variables with their ticks, and the flags dataFileOpen and

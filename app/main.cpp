@@ -3,14 +3,18 @@
 //
 // Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
 // request) arrives here as an exception, so the stack unwinds first and every file is written
-// out and closed by its owner; then the terminal is given back, and only then does the
-// process end, re-raising a fatal signal so that the parent sees it.
-#include <csignal>
+// out and closed by its owner; then the terminal is given back, the commands that repeat the
+// files the screens wrote go to standard error, and only then does the process end,
+// re-raising a fatal signal so that the parent sees it. A terminal that cannot
+// be taken over (no pipe for the signals to wake the program) is an error like any other.
 #include <cstdio>
+#include <memory>
+#include <system_error>
 
 #include "app/main_menu.h"
 #include "cli/command_line.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "console/terminal.h"
 
 int main(int argc, char** argv) {
@@ -21,11 +25,18 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   int signal = 0;
-  TerminalBackend terminal;
-  Console console(terminal);
-  interrupts::SetPoller(&console);
+  std::unique_ptr<TerminalBackend> terminal;
   try {
-    AppContext app(console);
+    terminal = std::make_unique<TerminalBackend>();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "zem56: the terminal cannot be taken over: %s\n", error.what());
+    return 1;
+  }
+  Console console(*terminal);
+  stop_signals::SetPoller(&console);
+  SessionLog session;
+  try {
+    AppContext app(console, session);
     MainMenu(app);
   } catch (const RunTimeError& error) {
     // Straight onto the screen: the console's own writes would look at interrupts again.
@@ -36,11 +47,9 @@ int main(int argc, char** argv) {
     status = end.status;
     signal = end.signal;
   }
-  interrupts::SetPoller(nullptr);
-  terminal.Restore(console.screen());
-  if (signal != 0) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-  }
+  stop_signals::SetPoller(nullptr);
+  terminal->Restore(console.screen());
+  WriteSessionLog(session);
+  if (signal != 0) stop_signals::EndAs(signal);
   return status;
 }

@@ -56,6 +56,7 @@ void MainMenu(AppContext& app) {
 }
 
 void RunMainMenu(Console& console) {
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
 }

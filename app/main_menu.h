@@ -8,7 +8,8 @@
 // column 1, row 13 and closes the data file if it is open.
 void MainMenu(AppContext& app);
 
-// The full-screen program on console: MainMenu over a context of its own.
+// The full-screen program on console: MainMenu over a context of its own, whose log of the
+// files written is not printed.
 void RunMainMenu(Console& console);
 
 // The two jobs the main menu starts.

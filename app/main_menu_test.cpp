@@ -22,7 +22,8 @@ TEST(MainMenuTest, TitleScreen) {
   });
   keys.Scan(scan::kEnd).Enter();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   EXPECT_EQ(
       "\n"
@@ -59,7 +60,8 @@ TEST(MainMenuTest, TheHighlightComesBackOnTheItemChosenLast) {
   // data set in the test's folder and waits for a key; then Exit.
   keys.Scan(scan::kDown).Enter().Enter().Esc().Enter().Code(' ').Scan(scan::kUp).Enter();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   EXPECT_EQ((std::vector<int>{10, 11, 11, 10, 10, 12}), rows);
   EXPECT_EQ(0u, keys.remaining());
@@ -69,7 +71,8 @@ TEST(MainMenuTest, ExitToDosClearsTheScreenAndLeavesTheCursorOnRow13) {
   ScriptedBackend keys;
   keys.Scan(scan::kUp).Enter();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   EXPECT_EQ("", ScreenText(console.screen()));
   EXPECT_EQ(1, console.WhereX());

@@ -77,7 +77,8 @@ TEST(TerminalTrafficTest, FirstMainScreenAndHighlightMoves) {
   // Down, Down, Down (round to the first item), Up (to the last), then Enter on "Exit".
   keys.Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kUp).Enter();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   ASSERT_EQ(5u, keys.frames.size());
 
@@ -130,7 +131,8 @@ TEST(TerminalTrafficTest, TicksAndPageTurnsInACheckList) {
   keys.Esc().Esc().Scan(scan::kUp).Enter();  // back to the main menu, and "Exit"
   const std::size_t total = keys.remaining();
   Console console(keys);
-  AppContext app(console);
+  SessionLog session;
+  AppContext app(console, session);
   MainMenu(app);
   ASSERT_EQ(0u, keys.remaining());
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "cli/signal_cleanup.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "files/file_system.h"
 
 namespace {
@@ -98,7 +98,7 @@ AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
   file_system::Unlink(temporary_.c_str());
-  KeepOnSignal();
+  stop_signals::KeepOnSignal();
   temporary_.clear();
 }
 
@@ -130,14 +130,14 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   // screens write through it.
   target_ = FollowLinks(target);
   {
-    const SignalsHeldBack heldBack;
+    const stop_signals::SignalsHeldBack heldBack;
     std::string pattern = TemporaryPattern(target_);
     // The temporary file is written through the descriptor that made it and never opened
     // again by name: a link planted at its name in between would be written through.
     const int fd = file_system::MakeTemporary(pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
-    const bool kept = RemoveOnSignal(temporary_);
+    const bool kept = stop_signals::RemoveOnSignal(temporary_);
     const bool modeSet = file_system::ChangeMode(fd, mode) == 0;
     const int error = errno;
     if (!kept || !modeSet) {
@@ -154,17 +154,25 @@ JobEnd AtomicOutput::Commit() {
   if (temporary_.empty()) return {};
   if (file_system::Rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
   // Renamed: there is nothing left for a signal or the destructor to remove.
-  KeepOnSignal();
+  stop_signals::KeepOnSignal();
   temporary_.clear();
   return {};
 }
 
 JobEnd WriteOutput(const std::string& target, TextFile& input,
                    const std::function<void(TextFile& output)>& write) {
+  return WriteCheckedOutput(target, input, [&write](TextFile& output) {
+    write(output);
+    return JobEnd{};
+  });
+}
+
+JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
+                          const std::function<JobEnd(TextFile& output)>& write) {
   AtomicOutput output;
   try {
     if (JobEnd end = output.Open(target); !end.done()) return end;
-    write(output.file());
+    if (JobEnd end = write(output.file()); !end.done()) return end;
     input.Close();
     return output.Commit();
   } catch (const RunTimeError&) {

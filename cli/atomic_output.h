@@ -3,8 +3,9 @@
 // A job writes into a new temporary file beside the file it is to write, through the
 // descriptor that made it (never opening it again by name), and only when every line is
 // written and the file closed is the temporary renamed over it. The temporary's name is the
-// file's own with a suffix, the name cut short where the whole would be too long. On a failure, and on
-// the signals SignalCleanup handles, the temporary is removed and the file stays as it was.
+// file's own with a suffix, the name cut short where the whole would be too long. On a
+// failure, and on every stop signal (stop_signals.h), the temporary is removed and the file
+// stays as it was.
 // Standard output ("-"), and an existing file that is not a regular one (a device such as
 // /dev/null, a named pipe), are written straight, since renaming over them would replace
 // them. An existing file keeps its permissions, and one the user may not write is not
@@ -59,8 +60,15 @@ class AtomicOutput {
 
 // A job's whole writing: opens target, lets write fill it from input, closes input and
 // commits. A failed read or write is the I/O failure of the file it failed on, and leaves
-// the target as it was.
+// the target as it was. Throws ProgramEnd once a stop signal came, the target as it was, and
+// standard output holding every line taken whole.
 JobEnd WriteOutput(const std::string& target, TextFile& input,
                    const std::function<void(TextFile& output)>& write);
+
+// The same for a writing that can find its input bad on the way: an end that write gives back
+// and that is not done ends the job, with the target as it was (on standard output, what was
+// written before stays).
+JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
+                          const std::function<JobEnd(TextFile& output)>& write);
 
 #endif  // ZEM56_CLI_ATOMIC_OUTPUT_H_

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "cli/jobs.h"
+#include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "files/file_system.h"
 
 namespace {
@@ -18,12 +21,17 @@ constexpr const char* kUsage =
     "Usage: zem56\n"
     "       zem56 list countries|years|variables [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
+    "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
+    "                    [--crlf] [--missing TEXT] [-d DIR] [-o FILE]\n"
     "       zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]\n"
+    "                     INPUT [-o FILE]\n"
+    "       zem56 convert --format csv|tsv [--no-header] [--crlf] [--missing TEXT]\n"
     "                     INPUT [-o FILE]\n"
     "       zem56 --help | --version\n"
     "\n"
     "Subsets the ZEM 5.6 data set by country, year and variable, and converts its\n"
-    "files to other column separators, name quotes and missing-value markers.\n"
+    "files to other column separators, name quotes and missing-value markers, or\n"
+    "to csv and tsv tables with a header row.\n"
     "\n"
     "Without arguments it opens the full-screen program in the terminal (80x25 or\n"
     "larger): the cursor keys, Home, End, PgUp and PgDn move the highlight, Enter\n"
@@ -76,10 +84,19 @@ void HoldClosedOutputStreams() {
   }
 }
 
-}  // namespace
+// A job's check point: a stop signal ends the job there, the stack unwinding so that every
+// file is written out and closed and the temporary output file removed by its owner.
+class JobStop : public stop_signals::Poller {
+ public:
+  void Poll() override {
+    const int signal = stop_signals::PendingSignal();
+    if (signal == 0) return;
+    stop_signals::BeginStop();
+    throw ProgramEnd{128 + signal, signal};
+  }
+};
 
-int RunCommandLine(int argc, char** argv) {
-  HoldClosedOutputStreams();
+int RunArguments(int argc, char** argv) {
   const std::string first = argv[1];
   for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
     if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
@@ -91,4 +108,29 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (!first.empty() && first[0] == '-') return UsageError("unknown option " + first);
   return UsageError("unknown job \"" + first + "\"");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  HoldClosedOutputStreams();
+  try {
+    stop_signals::Install(stop_signals::FrontEnd::kJob);
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "zem56: %s\n", error.what());
+    return 1;
+  }
+  JobStop stop;
+  stop_signals::SetPoller(&stop);
+  int status = 1;
+  try {
+    status = RunArguments(argc, argv);
+  } catch (const ProgramEnd&) {
+    // The signal that stopped the job ends it below.
+  }
+  stop_signals::SetPoller(nullptr);
+  // A stop signal that came too late for a check point ends the process all the same.
+  if (const int signal = stop_signals::PendingSignal()) stop_signals::EndAs(signal);
+  stop_signals::Remove();
+  return status;
 }

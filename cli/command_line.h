@@ -6,7 +6,9 @@
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
 // --help alone prints the usage and gives 0, --version alone "zem56 " and the version (1 when
 // standard output cannot take them); a job gives its own status; anything else writes one line
-// on standard error that names the wrong argument and ends "Try 'zem56 --help'.", and gives 2.
+// on standard error that names the wrong argument and ends "Try 'zem56 --help'.", and gives 2. A
+// stop signal (stop_signals.h) ends the process as that signal, after the job wrote out every
+// line it took and removed its temporary file.
 int RunCommandLine(int argc, char** argv);
 
 #endif  // ZEM56_CLI_COMMAND_LINE_H_

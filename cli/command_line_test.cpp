@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
 #include "testing/run_program.h"
 #include "testing/scratch_folder.h"
@@ -64,6 +66,18 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("wrapped"));
     const FixtureDataSet wrapped{3, 4, 5, 32766};
     PutDataSet(wrapped.Index(), wrapped.Data(), dir_.File("wrapped"));
+    // Inputs that a table refuses: a second line without its year, a tab in a value, and
+    // lines ended by LF alone, which run together into one line holding line feeds.
+    dir_.Put("short.asc", data_.Line(1, 1) + "\r\n    2  \"Country 1\"\r\n");
+    dir_.Put("tabbed.asc", data_.Line(1, 1) + "\t1\r\n");
+    dir_.Put("unix.asc", data_.Line(1, 1) + "\n" + data_.Line(1, 2) + "\n");
+    std::filesystem::create_directory(dir_.File("tabname"));
+    std::string tabName = data_.Index();
+    tabName.replace(tabName.find("V02   "), 6, "V\t2   ");
+    PutDataSet(tabName, data_.Data(), dir_.File("tabname"));
+    std::filesystem::create_directory(dir_.File("ends"));
+    PutDataSet(data_.Index(), data_.Data().substr(0, data_.Data().find(data_.Line(3, 1))),
+               dir_.File("ends"));
   }
 
   ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
@@ -395,6 +409,73 @@ const BadCase kBadCases[] = {
      2,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"HeaderWithFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--header", "--format", "csv", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: --header is for the data line layout; a table (--format) has its header row "
+     "without it, and --no-header leaves that out. Try 'zem56 subset --help'."},
+    {"NoHeaderWithoutFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--no-header", "-o", "new.asc"},
+     2,
+     "zem56 subset: --no-header needs --format csv or --format tsv. Try 'zem56 subset --help'."},
+    {"CrlfWithoutFormat",
+     {"convert", "--crlf", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --crlf needs --format csv or --format tsv. Try 'zem56 convert --help'."},
+    {"SubsetMissingWithoutFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--missing", "NA", "-o", "old.asc"},
+     2,
+     "zem56 subset: --missing needs --format csv or --format tsv; a subset in the data line "
+     "layout keeps its lone . for a missing value. Try 'zem56 subset --help'."},
+    {"UnknownFormat",
+     {"convert", "--format", "xlsx", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --format \"xlsx\" is not a table format; give csv or tsv. Try 'zem56 "
+     "convert --help'."},
+    {"TableMissingTooLong",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "missing",
+      "--missing", "no value", "-o", "new.asc"},
+     2,
+     "zem56 subset: --missing \"no value\" has 8 characters; a setting holds at most 7"},
+    {"TableMissingControl",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "\t", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: --missing holds a control character; a setting takes printable characters "
+     "only (--separator tab gives a tab)"},
+    {"SeparatorWithFormat",
+     {"convert", "--format", "csv", "--separator", ";", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --separator is for the data line layout; --format csv has a layout of its "
+     "own. Try 'zem56 convert --help'."},
+    {"LineWithoutYear",
+     {"convert", "--format", "csv", "short.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: short.asc line 2 has fewer than three fields; a table row needs a line "
+     "number, a country name in double quotes and a year"},
+    {"TabInTsv",
+     {"convert", "--format", "tsv", "tabbed.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: tabbed.asc line 1: a field holds a tab, which tsv cannot hold; --format "
+     "csv can"},
+    {"LineFeedInTsv",
+     {"convert", "--format", "tsv", "--no-header", "unix.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: unix.asc line 1: a field holds a line end, which tsv cannot hold; --format "
+     "csv can"},
+    {"TabInAVariableNameInTsv",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "tabname", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: tabname/ZEM56.IDX: a field holds a tab, which tsv cannot hold; --format csv "
+     "can"},
+    {"DataFileEndsEarly",
+     {"subset", "-c", "all", "-y", "1991", "-v", "all", "--format", "csv", "-d", "ends", "-o",
+      "old.asc"},
+     2,
+     "zem56 subset: ends/zem56.asc line 12 has fewer than three fields; a table row needs a "
+     "line number, a country name in double quotes and a year"},
     {"LinkLoop",
      {"convert", "in.asc", "-o", "loop.asc"},
      1,
@@ -593,48 +674,120 @@ TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
   EXPECT_EQ("1990\n1991\n1992\n1993\n1994\n", dir_.Get("years.txt"));
 }
 
-// A job stopped by a signal while it writes: the output file stays as it was, the temporary
-// file is gone, and the process ends as the signal ends it.
-class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+// Every signal whose default ends a process and that a program can catch: each stops a job
+// the same way.
+std::vector<int> EndingSignals() {
+  return {SIGINT,  SIGTERM,   SIGHUP,   SIGPIPE,      SIGQUIT, SIGUSR1, SIGUSR2,
+          SIGALRM, SIGVTALRM, SIGPROF,  SIGIO,        SIGPWR,  SIGSYS,  SIGTRAP,
+          SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
+}
 
-TEST_P(SignalTest, LeavesTheOutputAsItWas) {
-  const int signal_number = GetParam();
-  const std::string fifo = dir_.File("input.fifo");
-  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-  const auto before = Snapshot(dir_);
-
-  ScratchFolder streams;
-  const pid_t child = StartProgram({"convert", "-", "-o", "old.asc"}, dir_.path(), fifo, streams);
-  // More lines than the output buffer holds, so that the temporary file has some of them,
-  // and then the job is left waiting for the rest of its input. Should the job end early,
-  // the test fails instead of dying of SIGPIPE.
-  struct sigaction ignore {
-  }, previous{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  std::ofstream feed(fifo, std::ios::binary);
-  for (int i = 0; i < 4000; ++i) feed << data_.Data();
-  feed.flush();
-  sigaction(SIGPIPE, &previous, nullptr);
-
-  // Waits, generously, until a temporary file beside old.asc holds something.
-  bool written = false;
-  for (int wait = 0; wait < 2000 && !written; ++wait) {
-    for (const auto& [name, bytes] : Snapshot(dir_)) {
-      if (before.count(name) == 0 && !bytes.empty()) written = true;
-    }
-    if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+std::string SignalName(int signal_number) {
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) {
+    return "RTMIN" + std::to_string(signal_number - SIGRTMIN);
   }
-  EXPECT_TRUE(written) << "the job never wrote its temporary file";
-  kill(child, signal_number);
-  const ProgramRun run = FinishProgram(child, streams);
-  feed.close();
+  return sigabbrev_np(signal_number);
+}
 
-  EXPECT_EQ(128 + signal_number, run.status);
+// A job stopped by a signal while it works, its input a FIFO that it has read dry and that
+// stays open.
+class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    fifo_ = dir_.File("input.fifo");
+    ASSERT_EQ(0, mkfifo(fifo_.c_str(), 0600));
+    // More lines than the output buffer holds.
+    for (int i = 0; i < 4000; ++i) input_ += data_.Data();
+  }
+
+  // Starts the job, feeds it input_ and then `more`, and waits until it has read them all.
+  // Should the job end early, the test fails instead of dying of SIGPIPE.
+  pid_t StartFed(const std::vector<std::string>& args, const std::string& more) {
+    const pid_t child = StartProgram(args, dir_.path(), fifo_, streams_);
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    feed_ = open(fifo_.c_str(), O_WRONLY);
+    const std::string all = input_ + more;
+    for (std::size_t done = 0; done < all.size();) {
+      const ssize_t n = write(feed_, all.data() + done, all.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    sigaction(SIGPIPE, &previous, nullptr);
+    // Read dry, and asleep waiting for more.
+    for (int wait = 0; wait < 2000; ++wait) {
+      int queued = -1;
+      if (ioctl(feed_, FIONREAD, &queued) == 0 && queued == 0 && Sleeping(child)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return child;
+  }
+
+  ProgramRun Stop(pid_t child) {
+    kill(child, GetParam());
+    const ProgramRun run = FinishProgram(child, streams_);
+    close(feed_);
+    return run;
+  }
+
+  static bool Sleeping(pid_t pid) {
+    const std::string all = GetFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = all.rfind(')');
+    return paren != std::string::npos && paren + 2 < all.size() && all[paren + 2] == 'S';
+  }
+
+  std::string fifo_;
+  std::string input_;
+  int feed_ = -1;
+  ScratchFolder streams_;
+};
+
+// With -o: the output file stays as it was, the temporary file is gone, and the process ends
+// as the signal ends it.
+TEST_P(SignalTest, LeavesTheOutputFileAsItWas) {
+  const auto before = Snapshot(dir_);
+  const pid_t child = StartFed({"convert", "-", "-o", "old.asc"}, "");
+  const ProgramRun run = Stop(child);
+  EXPECT_EQ(128 + GetParam(), run.status);
+  EXPECT_EQ("", run.err);
   EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
-                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+// To standard output (a file): every line taken is written out whole, and nothing of the line
+// the job has only begun to read.
+TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
+  dir_.Put("whole.asc", input_);
+  const ProgramRun clean = RunProgram({"convert", "whole.asc"}, dir_.path());
+  ASSERT_EQ(0, clean.status);
+  const pid_t child = StartFed({"convert", "-"}, "  1  1990  half a line");
+  const ProgramRun run = Stop(child);
+  EXPECT_EQ(128 + GetParam(), run.status);
+  EXPECT_EQ(clean.out.size(), run.out.size());
+  EXPECT_TRUE(clean.out == run.out) << "the output is not the lines taken, whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
+                         [](const auto& test) { return SignalName(test.param); });
+
+// A file size limit makes the write fail: the job says so in one line and ends with status 1,
+// the file it was to replace as it was and no temporary file left.
+TEST_F(CommandLineTest, AFileSizeLimitIsAFailedWrite) {
+  std::string big;
+  for (int i = 0; i < 400; ++i) big += data_.Data();
+  dir_.Put("big.asc", big);
+  const auto before = Snapshot(dir_);
+  const std::string ulimited = "zem56 convert big.asc -o old.asc";
+  const std::string script = "cd '" + dir_.path() + "' && ulimit -f 20 && " + ZEM56_PROGRAM +
+                             ulimited.substr(5) + " 2>err.txt";
+  const int status = ShellStatus(std::system(script.c_str()));
+  const std::string err = dir_.Get("err.txt");
+  std::remove(dir_.File("err.txt").c_str());
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("zem56 convert: old.asc: File too large\n", err);
+  EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+}
 
 }  // namespace

@@ -23,7 +23,7 @@ JobEnd TakeDirectory(const std::string& value, std::string& directory);
 
 // Opens the data set in directory (empty: the current folder). A missing or unreadable file,
 // or an index file that does not hold its counts, is bad input; a read that fails on the way
-// is an I/O failure.
+// is an I/O failure. A stop signal throws ProgramEnd (stop_signals.h).
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
 
 // The two files of an open data set, which no job may write.

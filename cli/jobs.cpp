@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/signal_cleanup.h"
+#include "console/stop_signals.h"
 
 namespace {
 
@@ -20,10 +20,13 @@ JobEnd PrintHelp(const char* help) {
 }  // namespace
 
 int RunJob(const Job& job, int argc, char** argv) {
-  const SignalCleanup cleanup;
   bool help = false;
   JobEnd end = job.work(argc, argv, help);
   if (help) end = PrintHelp(job.help);
-  if (!end.done()) std::fprintf(stderr, "zem56 %s: %s\n", job.name, OneLine(end.message).c_str());
+  // A job that a stop signal reached says no more: it ends as the signal (command_line.h), and
+  // a failed write the signal caused is no news.
+  if (!end.done() && stop_signals::PendingSignal() == 0) {
+    std::fprintf(stderr, "zem56 %s: %s\n", job.name, OneLine(end.message).c_str());
+  }
   return end.status;
 }

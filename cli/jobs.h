@@ -20,16 +20,17 @@ struct Job {
 extern const Job kListJob;
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
-// writes for those ticks and that answer to the header question.
+// writes for those ticks and that answer to the header question; with --format csv|tsv, the
+// same lines as a table.
 extern const Job kSubsetJob;
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
-// "Convert the File" writes with those settings.
+// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
 extern const Job kConvertJob;
 
-// Runs job on argv[0..argc-1] with SignalCleanup in place. Prints the help on standard output
-// when it was asked for, or "zem56 JOB: message" on standard error, as one line, when the job
-// did not end done (a help that cannot be written included), and gives back the exit status.
+// Runs job on argv[0..argc-1]. Prints the help on standard output when it was asked for, or
+// "zem56 JOB: message" on standard error, as one line, when the job did not end done (a help
+// that cannot be written included) and no stop signal came, and gives back the exit status.
 int RunJob(const Job& job, int argc, char** argv);
 
 #endif  // ZEM56_CLI_JOBS_H_

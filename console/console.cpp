@@ -21,20 +21,20 @@ constexpr std::uint8_t kEsc = 27;
 Console::Console(ConsoleBackend& backend) : backend_(backend) {}
 
 void Console::CheckInterrupts() {
-  switch (interrupts::Pending()) {
-    case interrupts::Kind::kNone:
+  switch (stop_signals::Pending()) {
+    case stop_signals::Kind::kNone:
       return;
-    case interrupts::Kind::kBreak:
-      interrupts::Clear();
-      interrupts::BeginStop();
+    case stop_signals::Kind::kBreak:
+      stop_signals::Clear();
+      stop_signals::BeginStop();
       screen_.Write("^C");
       screen_.NewLine();
       backend_.Show(screen_, true);
       throw ProgramEnd{255, 0};
-    case interrupts::Kind::kHangUp:
-    case interrupts::Kind::kTerminate: {
-      interrupts::BeginStop();
-      const int signal = interrupts::PendingSignal();
+    case stop_signals::Kind::kHangUp:
+    case stop_signals::Kind::kTerminate: {
+      stop_signals::BeginStop();
+      const int signal = stop_signals::PendingSignal();
       throw ProgramEnd{128 + signal, signal};
     }
   }
@@ -86,7 +86,7 @@ KeyEvent Console::NextEvent() {
     CheckInterrupts();
     if (event.code == 0 && event.scan == 0) continue;  // a signal woke the wait
     if (event.code == kCtrlC) {
-      interrupts::Request(interrupts::Kind::kBreak);
+      stop_signals::Request(stop_signals::Kind::kBreak);
       CheckInterrupts();
     }
     return event;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/interrupts.h"
 #include "console/screen.h"
 #include "console/short_string.h"
+#include "console/stop_signals.h"
 
 // One key press: a character code, or code 0 and the scan code of a key without a character.
 struct KeyEvent {
@@ -50,7 +50,7 @@ class ConsoleBackend {
   virtual void Show(const Screen& screen, bool urgent) = 0;
 };
 
-class Console : public interrupts::Poller {
+class Console : public stop_signals::Poller {
  public:
   explicit Console(ConsoleBackend& backend);
 

@@ -10,7 +10,7 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void TearDown() override { interrupts::Clear(); }
+  void TearDown() override { stop_signals::Clear(); }
   ScriptedBackend keys;
   Console console{keys};
 };
@@ -103,10 +103,10 @@ TEST_F(ConsoleTest, CtrlCIsCtrlBreak) {
 
 TEST_F(ConsoleTest, ABreakRequestedBySignalStopsTheNextWrite) {
   console.Write("before");
-  interrupts::Request(interrupts::Kind::kBreak);
+  stop_signals::Request(stop_signals::Kind::kBreak);
   EXPECT_THROW(console.Write("after"), ProgramEnd);
   EXPECT_EQ("before^C", console.screen().RowText(1));
-  interrupts::Request(interrupts::Kind::kHangUp, 1);
+  stop_signals::Request(stop_signals::Kind::kHangUp, 1);
   try {
     console.Poll();
     FAIL();

@@ -9,6 +9,7 @@
 #ifndef ZEM56_CONSOLE_FILE_NAMES_H_
 #define ZEM56_CONSOLE_FILE_NAMES_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ std::string ToSystem(std::string_view name, Encoding encoding = LocaleEncoding()
 // the program can be that one.
 std::optional<std::string> FromSystem(std::string_view name,
                                       Encoding encoding = LocaleEncoding());
+
+// The length of the UTF-8 character at the start of text, in its shortest form; 0 when the
+// bytes there are not one.
+std::size_t Utf8CharacterLength(std::string_view text);
 
 }  // namespace file_names
 

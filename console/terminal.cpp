@@ -11,12 +11,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/interrupts.h"
 #include "console/own_terminal.h"
 #include "console/raw_mode.h"
 #include "console/run_time_error.h"
 #include "console/small_window_notice.h"
-#include "console/terminal_signals.h"
+#include "console/stop_signals.h"
 #include "console/utf8_locale.h"
 #include "console/write_wait.h"
 
@@ -30,8 +29,7 @@ constexpr char kEndBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 bool backendExists = false;
 
-int MillisecondsSince(std::chrono::steady_clock::time_point then) {
-  const auto elapsed = std::chrono::steady_clock::now() - then;
+int Milliseconds(std::chrono::steady_clock::duration elapsed) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
@@ -43,17 +41,20 @@ enum class Written { kAll, kCut, kFailed };
 // Writes everything. When the terminal takes no bytes for now, the write waits for it
 // (write_wait.h); when the wait ends without room, for a stop or an interrupt, the rest is
 // dropped. kFailed when the terminal refuses.
-Written WriteAll(int fd, std::string_view bytes) {
-  const auto began = std::chrono::steady_clock::now();
+// A resize or resumption meanwhile is left to the next look at the signals.
+Written WriteAll(int fd, std::string_view bytes, Clock now) {
+  const auto began = now();
+  unsigned noticed = stop_signals::Noticed();
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitToWrite(fd, began) != WriteWait::kReady) return Written::kCut;
+      const WriteWait wait = WaitToWrite(fd, began, noticed, now);
+      if (wait != WriteWait::kReady && wait != WriteWait::kNoticed) return Written::kCut;
     } else if (n < 0 && errno == EINTR) {
       // Only a descriptor that blocks gets here: a signal is its one way out of a stuck write.
-      if (interrupts::Pending() != interrupts::Kind::kNone || interrupts::Stopping()) {
+      if (stop_signals::Pending() != stop_signals::Kind::kNone || stop_signals::Stopping()) {
         return Written::kCut;
       }
     } else {
@@ -80,8 +81,8 @@ bool TerminalBackend::StdioAreTerminals() {
 TerminalBackend::TerminalBackend()
     : TerminalBackend(STDIN_FILENO, STDOUT_FILENO, EnvironmentLocaleIsUtf8()) {}
 
-TerminalBackend::TerminalBackend(int inFd, int outFd, bool utf8)
-    : inFd_(inFd), outFd_(outFd), painter_(utf8), decoder_(utf8) {
+TerminalBackend::TerminalBackend(int inFd, int outFd, bool utf8, Clock now)
+    : inFd_(inFd), outFd_(outFd), now_(now), painter_(utf8), decoder_(utf8) {
   if (backendExists) throw std::logic_error("only one terminal backend at a time");
   if (tcgetattr(inFd_, &saved_) != 0) {
     throw std::system_error(errno, std::generic_category(), "the keyboard is not a terminal");
@@ -104,11 +105,12 @@ TerminalBackend::~TerminalBackend() { Finish(nullptr); }
 
 void TerminalBackend::Start() {
   // Before raw mode, so that no way out misses the restore.
-  terminal_signals::Install(inFd_, outFd_, saved_);
+  stop_signals::Install(stop_signals::FrontEnd::kScreens);
+  stop_signals::RestoreTerminalOnEmergency(inFd_, outFd_, saved_);
   active_ = true;
   tcsetattr(inFd_, TCSANOW, &raw_);
   // The terminal is cleared by the first paint.
-  WriteAll(outFd_, kStartBytes);
+  WriteAll(outFd_, kStartBytes, now_);
   // Output files that are this terminal are told from other files from now on.
   own_terminal::Name(outFd_);
   QuerySize();
@@ -132,11 +134,12 @@ void TerminalBackend::Finish(const Screen* screen) {
     PaintInto(*screen, frame);
   }
   frame += kEndBytes;
-  WriteAll(outFd_, frame);  // nothing more can be done when it fails
+  WriteAll(outFd_, frame, now_);  // nothing more can be done when it fails
   // At once rather than once the output has drained: a terminal that does not read would keep
   // the settings raw for ever. What was written has been through output processing already.
   tcsetattr(inFd_, TCSANOW, &saved_);
-  terminal_signals::Remove();
+  stop_signals::ForgetTerminal();
+  stop_signals::Remove();
   own_terminal::Name(-1);
   if (ownOutFd_ >= 0) close(ownOutFd_);
   ownOutFd_ = -1;
@@ -162,15 +165,16 @@ void TerminalBackend::QuerySize() {
   if (tooSmall_) WriteFrame(SmallTerminalNotice(columns_, rows_));
 }
 
-void TerminalBackend::HandleSignals() {
-  bool resized = terminal_signals::TakeResized();
-  if (terminal_signals::TakeResumed()) {
+bool TerminalBackend::HandleSignals() {
+  bool resized = stop_signals::TakeResized();
+  if (stop_signals::TakeResumed()) {
     // Whoever stopped the program may have changed the settings and the screen meanwhile.
     tcsetattr(inFd_, TCSANOW, &raw_);
     WriteFrame(kStartBytes);
     resized = true;
   }
   if (resized) QuerySize();
+  return resized;
 }
 
 void TerminalBackend::PaintInto(const Screen& screen, std::string& frame) {
@@ -183,13 +187,14 @@ void TerminalBackend::Paint(const Screen& screen) {
   PaintInto(screen, frame);
   if (frame.empty()) return;
   WriteFrame(frame);
-  lastPaint_ = std::chrono::steady_clock::now();
+  lastPaint_ = now_();
 }
 
 void TerminalBackend::Show(const Screen& screen, bool urgent) {
-  HandleSignals();
+  // After a resize or a resumption the screen is painted at once.
+  const bool afresh = HandleSignals();
   if (tooSmall_) return;
-  if (!urgent && std::chrono::steady_clock::now() - lastPaint_ < kFrameInterval) return;
+  if (!urgent && !afresh && now_() - lastPaint_ < kFrameInterval) return;
   Paint(screen);
 }
 
@@ -198,11 +203,11 @@ KeyEvent TerminalBackend::WaitKey(const Screen& screen) {
     HandleSignals();
     if (tooSmall_) {
       WaitForTheWindow();
-      if (interrupts::Pending() != interrupts::Kind::kNone) return KeyEvent{};
+      if (stop_signals::Pending() != stop_signals::Kind::kNone) return KeyEvent{};
       continue;
     }
     Paint(screen);
-    if (interrupts::Pending() != interrupts::Kind::kNone) return KeyEvent{};
+    if (stop_signals::Pending() != stop_signals::Kind::kNone) return KeyEvent{};
     if (!keys_.empty()) {
       const KeyEvent key = keys_.front();
       keys_.pop_front();
@@ -211,20 +216,20 @@ KeyEvent TerminalBackend::WaitKey(const Screen& screen) {
 
     int timeout = -1;
     if (decoder_.Pending()) {
-      timeout = std::max(0, KeyDecoder::kEscTimeoutMs - MillisecondsSince(lastByte_));
+      timeout = std::max(0, KeyDecoder::kEscTimeoutMs - Milliseconds(now_() - lastByte_));
     }
-    pollfd fds[2] = {{inFd_, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{inFd_, POLLIN, 0}, {stop_signals::WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) throw ProgramEnd{kTerminalGoneStatus, 0};
     if (ready == 0) {
-      decoder_.Timeout(MillisecondsSince(lastByte_), decoded_);
+      decoder_.Timeout(Milliseconds(now_() - lastByte_), decoded_);
     }
     const bool signalled = ready > 0 && (fds[1].revents & POLLIN) != 0;
-    if (signalled) terminal_signals::Drain();
+    if (signalled) stop_signals::Drain();
     if (ready > 0 && fds[0].revents != 0) ReadInput();
     TakeDecoded(Keys::kKeep);
     if (!keys_.empty()) continue;
-    if ((signalled || ready < 0) && interrupts::Pending() != interrupts::Kind::kNone) {
+    if ((signalled || ready < 0) && stop_signals::Pending() != stop_signals::Kind::kNone) {
       return KeyEvent{};
     }
   }
@@ -234,7 +239,7 @@ void TerminalBackend::ReadInput() {
   unsigned char buffer[256];
   const ssize_t n = read(inFd_, buffer, sizeof buffer);
   if (n > 0) {
-    lastByte_ = std::chrono::steady_clock::now();
+    lastByte_ = now_();
     for (ssize_t i = 0; i < n; ++i) decoder_.Add(buffer[i], decoded_);
     return;
   }
@@ -264,9 +269,9 @@ void TerminalBackend::TakeWaitingInput(Keys keys) {
 
 void TerminalBackend::WaitForTheWindow() {
   // Keys are dropped; a hang-up shows as the end of the input.
-  pollfd fds[2] = {{inFd_, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {stop_signals::WakeFd(), POLLIN, 0}};
   const int ready = poll(fds, 2, -1);
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::Drain();
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) stop_signals::Drain();
   if (ready > 0 && fds[0].revents != 0) {
     ReadInput();
     TakeDecoded(Keys::kDrop);
@@ -274,7 +279,7 @@ void TerminalBackend::WaitForTheWindow() {
 }
 
 void TerminalBackend::WriteFrame(std::string_view frame) {
-  switch (WriteAll(outFd_, frame)) {
+  switch (WriteAll(outFd_, frame, now_)) {
     case Written::kAll:
       return;
     case Written::kCut:

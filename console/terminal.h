@@ -4,7 +4,7 @@
 // While it lives the terminal is in raw mode with autowrap off; keys are read and decoded,
 // the screen model is painted by difference (and whole after Ctrl-L, a resize, a resumption
 // and a clear that follows output written to the terminal through a file), signals become
-// interrupt requests (terminal_signals.h), and a window that is too small gets a notice in
+// stop requests (stop_signals.h), and a window that is too small gets a notice in
 // place of the grid, and the keys typed meanwhile are dropped. Writes to the terminal never
 // block for good: a terminal that stops reading cannot keep a stop from being acted on.
 // Restore (or the destructor) gives the terminal back as it was found, with what the
@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/clock.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/painter.h"
@@ -38,8 +39,9 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over standard input and output, with glyphs as the locale allows. Throws
   // std::system_error when standard input is not a terminal.
   TerminalBackend();
-  // The same on the given terminal descriptors (tests use a pseudo-terminal).
-  TerminalBackend(int inFd, int outFd, bool utf8);
+  // The same on the given terminal descriptors (tests use a pseudo-terminal), the clock
+  // pacing the frames, timing a lone Esc and a stopping write.
+  TerminalBackend(int inFd, int outFd, bool utf8, Clock now = SteadyNow);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -58,8 +60,8 @@ class TerminalBackend : public ConsoleBackend {
  private:
   void Start();
   void Finish(const Screen* screen);
-  // Acts on a resize or a resumption since the last look.
-  void HandleSignals();
+  // Acts on a resize or a resumption since the last look; true when one came.
+  bool HandleSignals();
   void QuerySize();
   void Paint(const Screen& screen);
   // Appends the painter's bytes for screen, told first of output files written to the terminal.
@@ -81,6 +83,7 @@ class TerminalBackend : public ConsoleBackend {
 
   int inFd_;
   int outFd_;
+  Clock now_;
   int ownOutFd_ = -1;  // the terminal opened for output by the backend itself
   bool active_ = false;
   termios saved_{};

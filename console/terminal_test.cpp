@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/interrupts.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "console/text_file.h"
 
 namespace {
@@ -40,7 +40,7 @@ class TerminalBackendTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    interrupts::Clear();
+    stop_signals::Clear();
     if (master_ >= 0) close(master_);
     close(terminal_);
   }
@@ -157,7 +157,7 @@ TEST_F(TerminalBackendTest, ASignalWakesTheWait) {
   const KeyEvent none = backend.WaitKey(screen);
   EXPECT_EQ(0, none.code);
   EXPECT_EQ(0, none.scan);
-  EXPECT_EQ(interrupts::Kind::kBreak, interrupts::Pending());
+  EXPECT_EQ(stop_signals::Kind::kBreak, stop_signals::Pending());
 }
 
 TEST_F(TerminalBackendTest, TooSmallShowsANoticeAndDropsTheKeysTypedMeanwhile) {
@@ -260,14 +260,14 @@ TEST_F(TerminalBackendTest, EverySignalThatEndsAProcessBecomesARequestToEnd) {
   // SIGALRM too: the safety net's own alarm comes from the kernel, this one from a process.
   for (const int signal : {SIGQUIT, SIGUSR1, SIGPROF, SIGXCPU, SIGALRM, SIGRTMIN, SIGRTMAX}) {
     std::raise(signal);
-    EXPECT_EQ(interrupts::Kind::kTerminate, interrupts::Pending()) << signal;
-    EXPECT_EQ(signal, interrupts::PendingSignal());
-    interrupts::Clear();
+    EXPECT_EQ(stop_signals::Kind::kTerminate, stop_signals::Pending()) << signal;
+    EXPECT_EQ(signal, stop_signals::PendingSignal());
+    stop_signals::Clear();
   }
   // Write faults do nothing: the write reports them.
   std::raise(SIGPIPE);
   std::raise(SIGXFSZ);
-  EXPECT_EQ(interrupts::Kind::kNone, interrupts::Pending());
+  EXPECT_EQ(stop_signals::Kind::kNone, stop_signals::Pending());
 }
 
 TEST_F(TerminalBackendTest, ProgramsStartedMeanwhileGetTheDefaultHandling) {

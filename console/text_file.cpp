@@ -11,9 +11,9 @@
 
 #include "console/file_names.h"
 #include "console/format.h"
-#include "console/interrupts.h"
 #include "console/own_terminal.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 #include "console/write_wait.h"
 #include "files/file_system.h"
 
@@ -183,7 +183,8 @@ void TextFile::Create() {
 }
 
 int TextFile::WriteOut(bool actOnInterrupts) {
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = clock_();
+  unsigned noticed = stop_signals::Noticed();
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
@@ -194,12 +195,17 @@ int TextFile::WriteOut(bool actOnInterrupts) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const WriteWait wait = WaitToWrite(fd_, began);
+      const WriteWait wait = WaitToWrite(fd_, began, noticed, clock_);
       if (wait == WriteWait::kReady) continue;
+      if (wait == WriteWait::kNoticed) {
+        // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
+        if (actOnInterrupts) stop_signals::Poll();
+        continue;
+      }
       if (wait == WriteWait::kInterrupted && actOnInterrupts) {
         DropWritten(done);
         done = 0;
-        interrupts::Poll();  // ends the program, unless nobody acts on interrupts
+        stop_signals::Poll();  // ends the program, unless nobody acts on stop requests
       }
       // A stop, or an interrupt nobody acts on: the reader gets no more.
       systemError_ = EINTR;
@@ -284,16 +290,16 @@ void TextFile::RequireWriting() {
 bool TextFile::Fill() {
   if (begin_ < end_) return true;
   if (sawCtrlZ_ || atEnd_) return false;
-  // Interrupts are looked at here, where input is taken, and not when output is written out:
-  // the programs here read a whole line before they write anything of it, so a stop leaves
-  // the output files at a line end. Only a write that cannot go on looks at them too.
-  interrupts::Poll();
+  // Stop requests are looked at here, where input is taken, and not when output is written
+  // out: the programs here read a whole line before they write anything of it, so a stop
+  // leaves the output files at a line end. Only a write that cannot go on looks at them too.
+  stop_signals::Poll();
   begin_ = end_ = 0;
   ssize_t n;
   for (;;) {
     n = file_system::Read(fd_, buffer_.get(), kBufferSize);
     if (n >= 0 || errno != EINTR) break;
-    interrupts::Poll();  // a signal cut a slow read short (a pipe, a terminal)
+    stop_signals::Poll();  // a signal cut a slow read short (a pipe, a terminal)
   }
   if (n < 0) {
     systemError_ = errno;

@@ -6,7 +6,9 @@
 //
 // Operations report failure the way the program's I/O check wants it: the checked ones throw
 // RunTimeError with the I/O result code; the Try* openings give the code back instead, for
-// the few places that answer a failed opening on their own screen.
+// the few places that answer a failed opening on their own screen. Every read, and a write
+// that cannot go on, calls the stop poller, so it throws ProgramEnd once a stop signal came
+// (stop_signals.h).
 #ifndef ZEM56_CONSOLE_TEXT_FILE_H_
 #define ZEM56_CONSOLE_TEXT_FILE_H_
 
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/clock.h"
 #include "console/short_string.h"
 
 // A file's name as the file name prompts take it and the screens show it.
@@ -66,6 +69,8 @@ class TextFile {
   const std::string& systemPath() const { return systemPath_; }
   Mode mode() const { return mode_; }
   bool IsOpen() const { return mode_ != Mode::kClosed; }
+  // The clock that times a write-out's wait once the program is stopping (write_wait.h).
+  void SetClock(Clock now) { clock_ = now; }
   // The operating system's error number of the open, read, write or close of this file that
   // failed last (ENOSPC for a write that wrote nothing); 0 when none has failed since the file
   // was last opened.
@@ -149,9 +154,9 @@ class TextFile {
   // Takes fd as the open file, empty buffer and all.
   void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
-  // With actOnInterrupts, an interrupt that comes while the file takes no bytes is acted on
-  // (interrupts::Poll, which ends the program); without, or when nobody acts, the write gives
-  // up and the rest is kept.
+  // With actOnInterrupts, a stop request that comes while the file takes no bytes is acted on
+  // (stop_signals::Poll, which ends the program), and a resize or resumption is shown; without,
+  // or when nobody acts, the write gives up and the rest is kept.
   int WriteOut(bool actOnInterrupts);
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
@@ -189,6 +194,7 @@ class TextFile {
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   int systemError_ = 0;
+  Clock clock_ = SteadyNow;
 };
 
 #endif  // ZEM56_CONSOLE_TEXT_FILE_H_

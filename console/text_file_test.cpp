@@ -22,8 +22,8 @@
 #include <system_error>
 #include <thread>
 
-#include "console/interrupts.h"
 #include "console/run_time_error.h"
+#include "console/stop_signals.h"
 
 namespace {
 
@@ -327,8 +327,8 @@ class BlockedWriteTest : public TextFileTest {
     ASSERT_GE(reader_, 0);
   }
   void TearDown() override {
-    interrupts::SetPoller(nullptr);
-    interrupts::Clear();
+    stop_signals::SetPoller(nullptr);
+    stop_signals::Clear();
     signal(SIGALRM, SIG_DFL);
     close(reader_);
   }
@@ -343,27 +343,52 @@ class BlockedWriteTest : public TextFileTest {
     return all;
   }
 
+  // Writes text into the FIFO, written out on the way out with the clock given, while the
+  // reader takes a page every `pause` milliseconds; gives back what the reader got.
+  std::string WriteOutToASlowReader(const std::string& text, int pause, Clock now) {
+    std::atomic<bool> reading{true};
+    std::string taken;
+    std::thread slowReader([&] {
+      char buffer[4096];
+      while (reading) {
+        const ssize_t n = read(reader_, buffer, sizeof buffer);
+        if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+      }
+    });
+    {
+      TextFile file;
+      file.SetClock(now);
+      file.Assign(Path("out.fifo"));
+      file.Create();
+      file.Write(text);
+    }
+    reading = false;
+    slowReader.join();
+    return taken + Received();
+  }
+
   int reader_ = -1;
 };
 
 struct Stopped {};  // thrown by the test's poller where the console would end the program
 
-class StoppingPoller : public interrupts::Poller {
+class StoppingPoller : public stop_signals::Poller {
  public:
   void Poll() override {
-    if (interrupts::Pending() == interrupts::Kind::kNone) return;
-    interrupts::BeginStop();
+    if (stop_signals::Pending() == stop_signals::Kind::kNone) return;
+    stop_signals::BeginStop();
     throw Stopped{};
   }
 };
 
 TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
   StoppingPoller poller;
-  interrupts::SetPoller(&poller);
+  stop_signals::SetPoller(&poller);
   // Ctrl-C a fifth of a second into the wait, from a handler without SA_RESTART as the
   // terminal's is.
   struct sigaction action {};
-  action.sa_handler = [](int) { interrupts::Request(interrupts::Kind::kBreak); };
+  action.sa_handler = [](int) { stop_signals::Request(stop_signals::Kind::kBreak); };
   sigaction(SIGALRM, &action, nullptr);
   const itimerval soon{{0, 0}, {0, 200000}};
   setitimer(ITIMER_REAL, &soon, nullptr);
@@ -380,7 +405,7 @@ TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
 }
 
 TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
-  interrupts::BeginStop();
+  stop_signals::BeginStop();
   {
     TextFile file;
     file.Assign(Path("out.fifo"));
@@ -404,29 +429,64 @@ TEST_F(BlockedWriteTest, OnceTheProgramStopsAReaderThatTakesALittleAtATimeCannot
   close(filler);
   // A page every tenth of a second: each wait for room is short, but 60000 bytes would take
   // a second and a half.
-  std::atomic<bool> reading{true};
-  std::string taken;
-  std::thread slowReader([&] {
-    char buffer[4096];
-    while (reading) {
-      const ssize_t n = read(reader_, buffer, sizeof buffer);
-      if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  stop_signals::BeginStop();
+  const std::string received = WriteOutToASlowReader(std::string(60000, 'y'), 100, SteadyNow);
+  const auto ys = std::count(received.begin(), received.end(), 'y');
+  EXPECT_GT(ys, 0) << "the reader got what it took";
+  EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
+}
+
+// The clock passed in decides when a stopping write-out gives up: by one that stands still,
+// never, however long the reader takes.
+TEST_F(BlockedWriteTest, TheClockPassedInTimesTheLastWriteOut) {
+  stop_signals::BeginStop();
+  const std::string text(120000, 'y');  // some 30 pages: about a second at this reader's pace
+  const Clock standingStill = [] { return std::chrono::steady_clock::time_point{}; };
+  EXPECT_EQ(text, WriteOutToASlowReader(text, 30, standingStill));
+}
+
+// The screens' poller, as far as a resumption goes: it shows the screen again.
+class ResumptionPoller : public stop_signals::Poller {
+ public:
+  void Poll() override {
+    if (stop_signals::TakeResumed()) shown = true;
+  }
+  std::atomic<bool> shown{false};
+};
+
+TEST_F(BlockedWriteTest, AResumptionWhileTheWriteWaitsIsShownAndTheWriteWaitsOn) {
+  stop_signals::Install(stop_signals::FrontEnd::kScreens);
+  ResumptionPoller poller;
+  stop_signals::SetPoller(&poller);
+  // SIGCONT a fifth of a second into the wait. The reader begins to read once the resumption
+  // was shown, or after two seconds all the same, so that the test ends.
+  signal(SIGALRM, [](int) { raise(SIGCONT); });
+  const itimerval soon{{0, 0}, {0, 200000}};
+  setitimer(ITIMER_REAL, &soon, nullptr);
+  std::atomic<bool> done{false};
+  bool shownFirst = false;
+  std::string received;
+  std::thread reader([&] {
+    for (int i = 0; i < 200 && !poller.shown; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    shownFirst = poller.shown;
+    while (!done) received += Received();
+    received += Received();
   });
-  interrupts::BeginStop();
+  const std::string text(200000, 'r');
   {
     TextFile file;
     file.Assign(Path("out.fifo"));
     file.Create();
-    file.Write(std::string(60000, 'y'));
-  }  // written out on the way out
-  reading = false;
-  slowReader.join();
-  const std::string received = taken + Received();
-  const auto ys = std::count(received.begin(), received.end(), 'y');
-  EXPECT_GT(ys, 0) << "the reader got what it took";
-  EXPECT_LT(ys, 60000) << "the last write-out went on for as long as the reader took a little";
+    file.Write(text);
+    file.Close();
+  }
+  done = true;
+  reader.join();
+  stop_signals::Remove();
+  EXPECT_TRUE(shownFirst) << "the resumption was not shown while the write waited";
+  EXPECT_EQ(text, received) << "the write went on after the resumption";
 }
 
 TEST(RunTimeErrorTest, Message) {

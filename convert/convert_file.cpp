@@ -8,7 +8,7 @@
 #include "convert/line_conversion.h"
 #include "ui/file_prompts.h"
 
-void ConvertFile(Console& console, MenuItems& sharedItems) {
+std::optional<ConversionWritten> ConvertFile(Console& console, MenuItems& sharedItems) {
   ConversionOptions options = DefaultConversionOptions();
   const PromptTitle title = "Change Format of ZEM5.6 ASCII File";
 
@@ -16,13 +16,15 @@ void ConvertFile(Console& console, MenuItems& sharedItems) {
   FileName inputName;
   TextFile input;
   AskInputFile(console, inputName, input, title);
-  if (inputName.empty()) return;
+  if (inputName.empty()) return std::nullopt;
 
   FileName outputName;
   TextFile output;
+  std::optional<ConversionWritten> written;
   AskOutputFile(console, outputName, output, inputName, input, title);
   if (!outputName.empty()) {
-    if (ConversionMenu(console, sharedItems, options)) {
+    const bool convert = ConversionMenu(console, sharedItems, options);
+    if (convert) {
       console.ClearScreen();
       console.GotoXY(1, 3);
       console.Write("Converting from ");
@@ -34,7 +36,9 @@ void ConvertFile(Console& console, MenuItems& sharedItems) {
       ConvertLines(input, output, options);
     }
     output.Close();
+    if (convert) written = ConversionWritten{input.systemPath(), output.systemPath(), options};
   }
   // One way of giving up at the output prompt has already closed the input.
   if (input.IsOpen()) input.Close();
+  return written;
 }

@@ -60,7 +60,8 @@ void ConvertLine(std::string_view line, const ConversionOptions& options, Conver
 
 // Converts input, open for reading, to output, open for writing, from the current position to
 // the end of the file: one output line, ended by CR LF, for every input line. A failed read
-// or write throws RunTimeError; what was written before stays written.
+// or write throws RunTimeError; what was written before stays written. A stop signal throws
+// ProgramEnd at the next read (stop_signals.h), every line written whole.
 void ConvertLines(TextFile& input, TextFile& output, const ConversionOptions& options);
 
 #endif  // ZEM56_CONVERT_LINE_CONVERSION_H_

@@ -110,7 +110,7 @@ void ReadVariables(TextFile& index, Catalogue& catalogue);
 
 // The whole load: the header, the countries, the variables, then closes the index file,
 // clears the year ticks and sets catalogueLoaded. Read and close failures stop the program
-// with a RunTimeError.
+// with a RunTimeError; a stop signal throws ProgramEnd (stop_signals.h), as every read here.
 void LoadCatalogue(TextFile& index, Catalogue& catalogue);
 
 #endif  // ZEM56_DATASET_CATALOGUE_H_

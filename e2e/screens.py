@@ -167,6 +167,24 @@ def answer_prompt(t, title, prompt, name):
     t.enter()
 
 
+def tick(t, select_list, item, entries, current):
+    """Opens a list from the subsetting menu (highlight on `current`), ticks, and goes back
+    with Esc; the highlight is then on the list's item."""
+    choose_subset(t, item, current)
+    select_list.tick(t, entries)
+    t.esc()
+    wait_subset_menu(t, item)
+
+
+def run_subsetting(t, output_name, header, current=7):
+    """"Perform Subsetting" into `output_name`, answering the header question."""
+    choose_subset(t, 7, current)
+    answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, output_name)
+    t.wait_rows({1: "", 2: "", 3: HEADER_QUESTION}, what="the header question")
+    t.type("y" if header else "n")
+    wait_subset_menu(t, 7)
+
+
 def enter_subsetting(t):
     """From the first main screen into the subsetting menu."""
     choose_main(t, 1)

@@ -6,9 +6,15 @@ write failed or could not go on) in the output."""
 import fcntl
 import os
 import signal
+import shutil
+import subprocess
+import tempfile
 import termios
 import time
 import unittest
+from unittest import mock
+
+import harness
 
 from harness import TerminalTestCase, process_state, wait_gone
 from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_prompt,
@@ -194,6 +200,63 @@ class StopsTest(LongConversion, TerminalTestCase):
                 os.kill(server, signal.SIGCONT)
             self.assertEqual(t.wait_exit(), 128 + signal.SIGTERM)
             self.assertTerminalRestored(t)
+
+    # ---- stopped and resumed -----------------------------------------------------------------
+
+    def test_stopped_and_resumed_while_a_write_blocks(self):
+        """SIGTSTP, then fg in an interactive shell, while a write to a FIFO nobody reads
+        blocks: the shell has the terminal as it was while the program is stopped, and fg
+        gives the program raw mode and its screen back at once, the write still waiting."""
+        t = self.terminal_with_input(setup="exec bash --norc --noprofile -i")
+        t.type(f"sh -c 'echo $$ > \"$0/pid.new\" && mv \"$0/pid.new\" \"$0/pid\" && exec \"$1\"' "
+               f"{t.scratch} {harness.BINARY}")
+        t.enter()
+        fd = self.open_fifo_reader(t)
+        self.begin_conversion(t, FIFO, overwrite=True)
+        self.wait_pipe_full(fd)
+        pid = t.pid()
+        running = t.screen()
+        os.kill(pid, signal.SIGTSTP)
+        t.wait(lambda screen: screen.contains("Stopped"), what="the shell's word on the stop")
+        self.assertNotIn("-opost", terminal_modes(t).split(), "the stop left the terminal raw")
+
+        t.type("fg")
+        t.enter()
+        t.wait(lambda screen: [screen.row(n) for n in range(1, 26)] ==
+               [running.row(n) for n in range(1, 26)],
+               what="the program's screen painted again")
+        modes = terminal_modes(t)
+        for mode in ("-icanon", "-echo", "-opost"):
+            self.assertIn(mode, modes.split(), "fg did not give the program raw mode")
+        self.assertTrue(blocked(pid), "the write should still wait for the reader")
+        os.kill(pid, signal.SIGTERM)
+        self.assertTrue(wait_gone(pid, 1.0), "still running a second after SIGTERM")
+
+    # ---- no terminal to take over ----------------------------------------------------------
+
+    def test_a_terminal_it_cannot_take_over_is_an_error(self):
+        """Without a descriptor to spare for the pipe that wakes it on a signal, the program
+        says so and ends with status 1, the terminal as it was."""
+        with open(harness.BINARY, "rb") as f:
+            if b"__asan_init" in f.read():
+                self.skipTest("the sanitizers need descriptors of their own to report")
+        folder = tempfile.mkdtemp(prefix="zem56-e2e-limit-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        limited = os.path.join(folder, "zem56")
+        with open(limited, "w") as f:
+            f.write(f"#!/bin/sh\nulimit -n 4\nexec '{harness.BINARY}'\n")
+        os.chmod(limited, 0o755)
+        with mock.patch("harness.BINARY", limited):
+            t = self.terminal()
+        self.assertEqual(t.wait_exit(), 1)
+        t.wait_text("zem56: the terminal cannot be taken over: pipe: Too many open files")
+        self.assertTerminalRestored(t)
+
+
+def terminal_modes(t):
+    """The pane's terminal settings as `stty -a` shows them."""
+    return subprocess.run(["stty", "-a", "-F", t.pane_tty()], capture_output=True, text=True,
+                          check=True).stdout
 
 
 def file_size_limit(pid):

@@ -4,8 +4,8 @@ import unittest
 
 import fixtures
 from harness import TerminalTestCase
-from screens import (HEADER_QUESTION, OUTPUT_PROMPT, SUBSET_PROMPT_TITLE, answer_prompt,
-                     choose_main, choose_subset, country_list, enter_subsetting,
+from screens import (OUTPUT_PROMPT, SUBSET_PROMPT_TITLE, answer_prompt, choose_main,
+                     choose_subset, country_list, enter_subsetting, run_subsetting, tick,
                      variable_list, wait_main_menu, wait_prompt, wait_subset_menu, year_list)
 
 # Countries 3 and 14 (page 1; 14 is its last entry), 20 (page 2) and 30 (the last entry of
@@ -34,23 +34,6 @@ PAGED_LINES = (b'34  "Country 03"  1990        203.10  403.10\r\n'
 # TINY with country 2, the year 1992 and variable 2 ticked; the data line is
 #   "    6  \"Country 02\"  1992   102.03         ."
 TINY_SUBSET = b'"Line"\t"Country"\t"Year"\t"GDP   "\r\n6  "Country 02"  1992   .\r\n'
-
-
-def tick(t, select_list, item, entries, current):
-    """Opens a list from the subsetting menu (highlight on `current`), ticks, and goes back
-    with Esc; the highlight is then on the list's item."""
-    choose_subset(t, item, current)
-    select_list.tick(t, entries)
-    t.esc()
-    wait_subset_menu(t, item)
-
-
-def run_subsetting(t, output_name, header, current=7):
-    choose_subset(t, 7, current)
-    answer_prompt(t, SUBSET_PROMPT_TITLE, OUTPUT_PROMPT, output_name)
-    t.wait_rows({1: "", 2: "", 3: HEADER_QUESTION}, what="the header question")
-    t.type("y" if header else "n")
-    wait_subset_menu(t, 7)
 
 
 class SubsettingTest(TerminalTestCase):

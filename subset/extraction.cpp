@@ -48,8 +48,8 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
              [&console, lastCountry](int j) { ShowProgress(console, j, lastCountry); });
 }
 
-void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
-                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
+bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                       const ExtractionProgress& progress, const TickedLineVisitor& visit) {
   // The index may promise more years than the table holds; their lines still fill each
   // country's block and are stepped over.
   const long blockLines = catalogue.linesPerCountry;
@@ -67,13 +67,23 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
         continue;
       }
       const std::size_t length = dataFile.ReadLine(line, sizeof line);
-      WriteSubsetLine(std::string_view(line, length), catalogue, lastVariable, output);
+      if (!visit(std::string_view(line, length), (j - 1) * blockLines + i)) return false;
     }
     dataFile.SkipLines(blockLines - yearCount);
   }
+  return true;
 }
 
-void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue) {
+void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
+  ForEachTickedLine(dataFile, catalogue, lastCountry, progress, [&](std::string_view line, long) {
+    WriteSubsetLine(line, catalogue, lastVariable, output);
+    return true;
+  });
+}
+
+std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,
+                                               const Catalogue& catalogue) {
   const FileName dataFileName = kDataFileName;
   const PromptTitle title = "Subset ZEM5.6 Data";
   FileName outputName;
@@ -81,7 +91,7 @@ void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalo
   AskOutputFile(console, outputName, output, dataFileName, dataFile, title);
   // Also after a failed creation, where the prompt closed the data file: this opens it again.
   dataFile.OpenRead();
-  if (outputName.empty()) return;
+  if (outputName.empty()) return std::nullopt;
 
   const std::int16_t lastCountry = LastCountry(catalogue);
   const std::int16_t lastVariable = LastVariable(catalogue);
@@ -90,11 +100,13 @@ void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalo
   console.GotoXY(1, 3);
   console.Write("List variable names on first line of file? (y/n)");
   console.WriteLn();
-  if (AskYesNo(console)) WriteHeaderLine(catalogue, lastVariable, output);
+  const bool header = AskYesNo(console);
+  if (header) WriteHeaderLine(catalogue, lastVariable, output);
 
   console.ClearScreen();
   console.GotoXY(1, 3);
   console.Write("Subsetting data...");
   CopySubset(console, dataFile, catalogue, lastCountry, lastVariable, output);
   output.Close();
+  return ExtractionWritten{output.systemPath(), header};
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/text_file.h"
@@ -30,9 +32,21 @@ void ShowProgress(Console& console, int j, int lastCountry);
 // Told the number j of every 10th country before its lines are read.
 using ExtractionProgress = std::function<void(int j)>;
 
+// Told each ticked line of the data file in turn, as read (at most kLineWidth characters),
+// with its number in the data file counted from 1; gives back false to stop the reading.
+using TickedLineVisitor = std::function<bool(std::string_view line, long lineNumber)>;
+
+// Reads the data file from where it stands (its start) through the block of country
+// lastCountry and tells visit the lines of the ticked countries and years, in the data file's
+// order, telling progress (when set) as it goes. A data file that ends early gives empty
+// lines. Gives back false when visit stopped the reading.
+bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                       const ExtractionProgress& progress, const TickedLineVisitor& visit);
+
 // Reads the data file from where it stands (its start) through the block of country
 // lastCountry and writes the subset lines of the ticked countries and years to output,
-// telling progress (when set) as it goes. A data file that ends early gives empty lines.
+// telling progress (when set) as it goes. A data file that ends early gives empty lines. A
+// stop signal throws ProgramEnd at the next read (stop_signals.h), every line written whole.
 void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
                 std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress);
 
@@ -40,10 +54,19 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
 void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue,
                 std::int16_t lastCountry, std::int16_t lastVariable, TextFile& output);
 
+// What a run wrote: the output file, by the name the operating system knows it by, and the
+// answer to the header question.
+struct ExtractionWritten {
+  std::string outputPath;
+  bool header = false;
+};
+
 // The whole run from the output file prompt to the closing of the output file. The data file
 // is rewound (reopened by its own path) whatever the prompt gave back, so it is open and at its
 // start afterwards unless the run copied from it. A failed read or write stops the run with a
-// RunTimeError.
-void RunExtraction(Console& console, TextFile& dataFile, const Catalogue& catalogue);
+// RunTimeError. Gives back what it wrote once the output file is written whole and closed;
+// nothing when the user gave up at the prompt.
+std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,
+                                               const Catalogue& catalogue);
 
 #endif  // ZEM56_SUBSET_EXTRACTION_H_

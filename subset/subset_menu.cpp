@@ -2,9 +2,9 @@
 #include "subset/subset_menu.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "dataset/data_files.h"
-#include "subset/extraction.h"
 #include "subset/selection_lists.h"
 #include "ui/menu.h"
 #include "ui/prompts.h"
@@ -62,7 +62,7 @@ void ShowMissingFile(Console& console, MissingDataFile file) {
 }  // namespace
 
 void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
-                SubsetChoices& choices) {
+                SubsetChoices& choices, const ExtractionDone& done) {
   TextFile indexFile;
   if (!catalogue.dataFileOpen) {
     FileName dataFileName;
@@ -109,7 +109,9 @@ void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
         break;
       case kPerformSubsetting:
         if (choices.countriesChosen && choices.yearsChosen && choices.variablesChosen) {
-          RunExtraction(console, dataFile, catalogue);
+          const std::optional<ExtractionWritten> written =
+              RunExtraction(console, dataFile, catalogue);
+          if (written && done) done(*written);
         } else {
           ShowEmptyLists(console, choices);
           choice = kSelectCountries;

@@ -4,9 +4,12 @@
 #ifndef ZEM56_SUBSET_SUBSET_MENU_H_
 #define ZEM56_SUBSET_SUBSET_MENU_H_
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "subset/extraction.h"
 
 // Whether each selection list holds a tick, as the lists last reported it. The application
 // keeps one for the whole run, beside the catalogue.
@@ -16,8 +19,12 @@ struct SubsetChoices {
   bool variablesChosen = false;
 };
 
+// Told of every file an extraction run wrote whole, while the ticks that wrote it stand.
+using ExtractionDone = std::function<void(const ExtractionWritten& written)>;
+
 // Runs the subsetting screen until "Return to Main Menu" or Esc. When the data set's files
 // cannot be opened it shows why and returns at once. The data file stays open on leaving.
-void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices);
+void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices,
+                const ExtractionDone& done = {});
 
 #endif  // ZEM56_SUBSET_SUBSET_MENU_H_

@@ -41,8 +41,12 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const std::strin
   const std::string err = streams.File("stderr");
   const pid_t child = fork();
   if (child != 0) return child;
-  // The program starts with the signals as a shell gives them, whatever the test ignores.
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
+  // The program starts with the signals as a shell gives them, whatever the test ignores or
+  // holds back.
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   std::vector<std::string> all = {ZEM56_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;

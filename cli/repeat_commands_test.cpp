@@ -1,0 +1,137 @@
+// Repeat commands run as the user runs them: each line given to /bin/sh in the folder of the
+// data set, with the built program as zem56, must write the file that the screens' core wrote
+// for the same run, byte for byte.
+#include "cli/repeat_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/job_data_set.h"
+#include "cli/shell_words.h"
+#include "convert/line_conversion.h"
+#include "subset/extraction.h"
+#include "subset/subset_line.h"
+#include "testing/fixture_data_set.h"
+#include "testing/scratch_folder.h"
+
+namespace {
+
+class RepeatCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.ok());
+    data_.countries = 12;
+    data_.years = 6;
+    data_.variables = 5;
+    PutDataSet(data_.Index(), data_.Data(), folder_.path());
+  }
+
+  // Runs the line by /bin/sh in the folder; gives back the shell's status.
+  int RunLine(const std::string& line) const {
+    const std::string program = ZEM56_PROGRAM;
+    const std::string bin = program.substr(0, program.rfind('/'));
+    const std::string script = "cd " + ShellWord(folder_.path()) + " && PATH=" + ShellWord(bin) +
+                               ":\"$PATH\" || exit 1\n" + line;
+    return std::system(script.c_str());
+  }
+
+  // What the extraction run writes for the ticks of `catalogue`.
+  std::string Extracted(const Catalogue& catalogue, bool header) const {
+    JobDataSet dataSet;
+    EXPECT_TRUE(OpenJobDataSet(folder_.path(), dataSet).done());
+    TextFile output;
+    output.AssignSystemPath(folder_.File("expected"));
+    output.Create();
+    if (header) WriteHeaderLine(catalogue, LastVariable(catalogue), output);
+    CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), LastVariable(catalogue), output,
+               {});
+    output.Close();
+    return folder_.Get("expected");
+  }
+
+  FixtureDataSet data_;
+  ScratchFolder folder_;
+};
+
+TEST_F(RepeatCommandsTest, ASubsetCommandWritesTheSubsetAgain) {
+  const struct {
+    std::vector<int> countries, years, variables;
+    bool header;
+    std::string output;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}, false, "all"},
+      {{1, 3, 12}, {2, 3, 4, 6}, {2, 5}, true, "my subset.asc"},
+      {{2}, {1}, {3}, false, "it's \"quoted\".txt"},
+      {{5, 6}, {6}, {1, 4}, true, "-dash"},
+      {{7}, {2, 3}, {2}, false, "-"},
+      {{9}, {1, 2}, {5}, true, "d\xC3\xA9j\xC3\xA0 vu"},
+  };
+  for (const auto& c : cases) {
+    JobDataSet dataSet;
+    ASSERT_TRUE(OpenJobDataSet(folder_.path(), dataSet).done());
+    Catalogue& catalogue = dataSet.catalogue;
+    for (int k : c.countries) catalogue.countries[k].selected = true;
+    for (int k : c.years) catalogue.yearSelected[k] = true;
+    for (int k : c.variables) catalogue.variables[k].selected = true;
+    const std::string line = SubsetCommand(catalogue, {c.output, c.header});
+    ASSERT_EQ(0, RunLine(line)) << line;
+    EXPECT_EQ(Extracted(catalogue, c.header), folder_.Get(c.output)) << line;
+  }
+}
+
+TEST_F(RepeatCommandsTest, ASubsetThatNoTicksCanSayIsACommentThatWritesNothing) {
+  JobDataSet dataSet;
+  ASSERT_TRUE(OpenJobDataSet(folder_.path(), dataSet).done());
+  Catalogue& catalogue = dataSet.catalogue;
+  catalogue.countries[1].code = "ALL";
+  catalogue.countries[1].name = "all";
+  catalogue.countries[1].selected = true;
+  catalogue.yearSelected[1] = true;
+  catalogue.variables[1].selected = true;
+  const std::string line = SubsetCommand(catalogue, {"no way.txt", false});
+  EXPECT_EQ("# 'no way.txt': its ticks cannot be given as zem56 subset -c, -y and -v", line);
+  EXPECT_EQ(0, RunLine(line));
+}
+
+TEST_F(RepeatCommandsTest, AConvertCommandWritesTheConversionAgain) {
+  const std::string input = folder_.Put("in put.asc", data_.Data() + "\r\n    3  \"Land\"\r\n");
+  const struct {
+    const char* missing;
+    const char* quotes;
+    const char* separator;  // label and value as the dialogs leave them, "S3" for Spaces 3
+  } cases[] = {
+      {"\"   .\"", "\"", "S2"},  // the defaults
+      {"NA", "Nothing", "Tabs"}, {"", "'", "S3"},    {"it's", "\"\"", "tab"},
+      {".", "\xAE", "\\none"},   {"a b", "$x", ";"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ConversionOptions options = DefaultConversionOptions();
+    options.labels[kMissingMarker] = options.values[kMissingMarker] = c.missing;
+    options.labels[kNameQuotes] = c.quotes;
+    options.values[kNameQuotes] = std::string(c.quotes) == "Nothing" ? "" : c.quotes;
+    const std::string separator = c.separator;
+    options.labels[kSeparator] = separator[0] == 'S' ? "Spaces" : separator;
+    options.values[kSeparator] = separator == "Tabs"   ? "\t"
+                                 : separator[0] == 'S' ? std::string(separator[1] - '0', ' ')
+                                                       : separator;
+    const std::string output = "out " + std::to_string(++n) + ".txt";
+    const std::string line = ConvertCommand({"in put.asc", output, options});
+
+    TextFile in;
+    in.AssignSystemPath(input);
+    in.OpenRead();
+    TextFile expected;
+    expected.AssignSystemPath(folder_.File("expected"));
+    expected.Create();
+    ConvertLines(in, expected, options);
+    expected.Close();
+    ASSERT_EQ(0, RunLine(line)) << line;
+    EXPECT_EQ(folder_.Get("expected"), folder_.Get(output)) << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The one table of stop signals as each front end reads it: which signals become a request to
+// end and as what, which only note something, which the write reports, and which a program
+// started with them ignored keeps ignoring.
+#include "console/stop_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <utility>
+
+namespace {
+
+using stop_signals::FrontEnd;
+using stop_signals::Kind;
+
+class StopSignalsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    stop_signals::Remove();
+    stop_signals::Clear();
+  }
+
+  // What raising the signal leaves: the request and its signal.
+  static std::pair<Kind, int> After(int signal_number) {
+    stop_signals::Clear();
+    std::raise(signal_number);
+    const auto left = std::make_pair(stop_signals::Pending(), stop_signals::PendingSignal());
+    stop_signals::Clear();
+    return left;
+  }
+};
+
+struct Case {
+  int signal_number;
+  Kind screens;  // the request the signal leaves in the screens
+  Kind job;      // and in a job, which always ends as the signal itself
+};
+
+TEST_F(StopSignalsTest, EachFrontEndReadsTheOneTable) {
+  const Case cases[] = {
+      {SIGINT, Kind::kBreak, Kind::kTerminate},
+      {SIGHUP, Kind::kHangUp, Kind::kHangUp},
+      {SIGTERM, Kind::kTerminate, Kind::kTerminate},
+      {SIGQUIT, Kind::kTerminate, Kind::kTerminate},
+      {SIGUSR2, Kind::kTerminate, Kind::kTerminate},
+      {SIGALRM, Kind::kTerminate, Kind::kTerminate},
+      {SIGRTMIN, Kind::kTerminate, Kind::kTerminate},
+      {SIGRTMAX, Kind::kTerminate, Kind::kTerminate},
+      {SIGPIPE, Kind::kNone, Kind::kTerminate},
+      {SIGXFSZ, Kind::kNone, Kind::kNone},
+      {SIGWINCH, Kind::kNone, Kind::kNone},
+  };
+  for (const FrontEnd frontEnd : {FrontEnd::kScreens, FrontEnd::kJob}) {
+    stop_signals::Install(frontEnd);
+    for (const Case& c : cases) {
+      const bool job = frontEnd == FrontEnd::kJob;
+      const Kind expected = job ? c.job : c.screens;
+      // A break in the screens is theirs to end (with 255), whatever the signal.
+      const int signal_number =
+          expected == Kind::kNone || (!job && expected == Kind::kBreak) ? 0 : c.signal_number;
+      EXPECT_EQ(std::make_pair(expected, signal_number), After(c.signal_number))
+          << sigabbrev_np(c.signal_number) << (job ? " in a job" : " in the screens");
+    }
+    stop_signals::Remove();
+  }
+}
+
+TEST_F(StopSignalsTest, AResizeAndAResumptionAreNoted) {
+  stop_signals::Install(FrontEnd::kScreens);
+  const unsigned before = stop_signals::Noticed();
+  std::raise(SIGWINCH);
+  std::raise(SIGCONT);
+  EXPECT_EQ(before + 2, stop_signals::Noticed());
+  EXPECT_TRUE(stop_signals::TakeResized());
+  EXPECT_TRUE(stop_signals::TakeResumed());
+  EXPECT_FALSE(stop_signals::TakeResumed());
+}
+
+TEST_F(StopSignalsTest, ASignalIgnoredAtTheStartStaysIgnoredButCtrlCInTheScreens) {
+  struct sigaction ignore {
+  }, previous[2];
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &previous[0]);
+  sigaction(SIGTERM, &ignore, &previous[1]);
+  stop_signals::Install(FrontEnd::kJob);
+  EXPECT_EQ(std::make_pair(Kind::kNone, 0), After(SIGINT));
+  EXPECT_EQ(std::make_pair(Kind::kNone, 0), After(SIGTERM));
+  stop_signals::Remove();
+  stop_signals::Install(FrontEnd::kScreens);
+  EXPECT_EQ(std::make_pair(Kind::kBreak, 0), After(SIGINT));
+  EXPECT_EQ(std::make_pair(Kind::kNone, 0), After(SIGTERM));
+  stop_signals::Remove();
+  sigaction(SIGINT, &previous[0], nullptr);
+  sigaction(SIGTERM, &previous[1], nullptr);
+}
+
+}  // namespace
