@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
     const char* const end = input + kept + n;
     const char* line = input;
     for (;;) {
-      const char* cr = line;
-      while (cr != end && *cr != '\r') ++cr;
+      // The line end found by the C library, as the program's reads find it.
+      const void* found = std::memchr(line, '\r', static_cast<size_t>(end - line));
+      const char* const cr = found != nullptr ? static_cast<const char*>(found) : end;
       // A line is taken once the byte after its CR is there too, or at the end of the file.
       if (n > 0 && (cr == end || cr + 1 == end)) break;
       if (cr == end && line == end) break;
