@@ -4,6 +4,7 @@
 #
 #   zem56 subset -c all -y all -v all -o FILE     beside   cat zem56.asc > FILE
 #   zem56 subset -c all -y all -v V1,V3.. -o FILE (every other variable)
+#   zem56 subset -c all -y all -v all --format csv -o FILE
 #   zem56 convert zem56.asc -o FILE               beside   cat zem56.asc > FILE
 #   zem56 list countries > FILE                   (start-up and the index alone)
 #
@@ -68,6 +69,9 @@ def zem56_commands(program, tag=""):
             ([program, "subset", "-c", "all", "-y", "all", "-v", "all", "-o", out], None),
         "zem56 subset -v (every other) -o FILE" + tag:
             ([program, "subset", "-c", "all", "-y", "all", "-v", every_other, "-o", out], None),
+        "zem56 subset -c all -y all -v all --format csv -o FILE" + tag:
+            ([program, "subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv", "-o",
+              out], None),
         "zem56 convert zem56.asc -o FILE" + tag:
             ([program, "convert", "zem56.asc", "-o", out], None),
         # Start-up with the index read, and nothing more.
@@ -121,13 +125,15 @@ if not os.access("/usr/bin/time", os.X_OK):
     print("  (peak memory not measured: /usr/bin/time, Debian package time, is not installed)")
     sys.exit(0)
 small = os.path.join(scratch, "small")
-for job in (["subset", "-c", "all", "-y", "all", "-v", "all"], ["convert", "zem56.asc"]):
+for job in (["subset", "-c", "all", "-y", "all", "-v", "all"],
+            ["subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv"],
+            ["convert", "zem56.asc"]):
     peak = {}
     for folder in (small, largest):
         done = subprocess.run(["/usr/bin/time", "-f", "%M", zem56] + job + ["-o", out], cwd=folder,
                               stderr=subprocess.PIPE, text=True, check=True)
         peak[folder] = int(done.stderr.split()[-1])
     print("  peak memory of zem56 %s: %d KiB on a %d-byte data file, %d KiB on %d bytes"
-          % (job[0], peak[small], os.path.getsize(os.path.join(small, "zem56.asc")),
+          % (job[0] + (" --format csv" if "--format" in job else ""), peak[small], os.path.getsize(os.path.join(small, "zem56.asc")),
              peak[largest], os.path.getsize(data)))
 PY

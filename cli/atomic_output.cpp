@@ -161,10 +161,18 @@ JobEnd AtomicOutput::Commit() {
 
 JobEnd WriteOutput(const std::string& target, TextFile& input,
                    const std::function<void(TextFile& output)>& write) {
+  return WriteCheckedOutput(target, input, [&write](TextFile& output) {
+    write(output);
+    return JobEnd{};
+  });
+}
+
+JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
+                          const std::function<JobEnd(TextFile& output)>& write) {
   AtomicOutput output;
   try {
     if (JobEnd end = output.Open(target); !end.done()) return end;
-    write(output.file());
+    if (JobEnd end = write(output.file()); !end.done()) return end;
     input.Close();
     return output.Commit();
   } catch (const RunTimeError&) {

@@ -65,4 +65,10 @@ class AtomicOutput {
 JobEnd WriteOutput(const std::string& target, TextFile& input,
                    const std::function<void(TextFile& output)>& write);
 
+// The same for a writing that can find its input bad on the way: an end that write gives back
+// and that is not done ends the job, with the target as it was (on standard output, what was
+// written before stays).
+JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
+                          const std::function<JobEnd(TextFile& output)>& write);
+
 #endif  // ZEM56_CLI_ATOMIC_OUTPUT_H_

@@ -66,6 +66,18 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("wrapped"));
     const FixtureDataSet wrapped{3, 4, 5, 32766};
     PutDataSet(wrapped.Index(), wrapped.Data(), dir_.File("wrapped"));
+    // Inputs that a table refuses: a second line without its year, a tab in a value, and
+    // lines ended by LF alone, which run together into one line holding line feeds.
+    dir_.Put("short.asc", data_.Line(1, 1) + "\r\n    2  \"Country 1\"\r\n");
+    dir_.Put("tabbed.asc", data_.Line(1, 1) + "\t1\r\n");
+    dir_.Put("unix.asc", data_.Line(1, 1) + "\n" + data_.Line(1, 2) + "\n");
+    std::filesystem::create_directory(dir_.File("tabname"));
+    std::string tabName = data_.Index();
+    tabName.replace(tabName.find("V02   "), 6, "V\t2   ");
+    PutDataSet(tabName, data_.Data(), dir_.File("tabname"));
+    std::filesystem::create_directory(dir_.File("ends"));
+    PutDataSet(data_.Index(), data_.Data().substr(0, data_.Data().find(data_.Line(3, 1))),
+               dir_.File("ends"));
   }
 
   ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
@@ -397,6 +409,73 @@ const BadCase kBadCases[] = {
      2,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"HeaderWithFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--header", "--format", "csv", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: --header is for the data line layout; a table (--format) has its header row "
+     "without it, and --no-header leaves that out. Try 'zem56 subset --help'."},
+    {"NoHeaderWithoutFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--no-header", "-o", "new.asc"},
+     2,
+     "zem56 subset: --no-header needs --format csv or --format tsv. Try 'zem56 subset --help'."},
+    {"CrlfWithoutFormat",
+     {"convert", "--crlf", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --crlf needs --format csv or --format tsv. Try 'zem56 convert --help'."},
+    {"SubsetMissingWithoutFormat",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--missing", "NA", "-o", "old.asc"},
+     2,
+     "zem56 subset: --missing needs --format csv or --format tsv; a subset in the data line "
+     "layout keeps its lone . for a missing value. Try 'zem56 subset --help'."},
+    {"UnknownFormat",
+     {"convert", "--format", "xlsx", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --format \"xlsx\" is not a table format; give csv or tsv. Try 'zem56 "
+     "convert --help'."},
+    {"TableMissingTooLong",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "missing",
+      "--missing", "no value", "-o", "new.asc"},
+     2,
+     "zem56 subset: --missing \"no value\" has 8 characters; a setting holds at most 7"},
+    {"TableMissingControl",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "\t", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: --missing holds a control character; a setting takes printable characters "
+     "only (--separator tab gives a tab)"},
+    {"SeparatorWithFormat",
+     {"convert", "--format", "csv", "--separator", ";", "in.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: --separator is for the data line layout; --format csv has a layout of its "
+     "own. Try 'zem56 convert --help'."},
+    {"LineWithoutYear",
+     {"convert", "--format", "csv", "short.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: short.asc line 2 has fewer than three fields; a table row needs a line "
+     "number, a country name in double quotes and a year"},
+    {"TabInTsv",
+     {"convert", "--format", "tsv", "tabbed.asc", "-o", "new.asc"},
+     2,
+     "zem56 convert: tabbed.asc line 1: a field holds a tab, which tsv cannot hold; --format "
+     "csv can"},
+    {"LineFeedInTsv",
+     {"convert", "--format", "tsv", "--no-header", "unix.asc", "-o", "old.asc"},
+     2,
+     "zem56 convert: unix.asc line 1: a field holds a line end, which tsv cannot hold; --format "
+     "csv can"},
+    {"TabInAVariableNameInTsv",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "tabname", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: tabname/ZEM56.IDX: a field holds a tab, which tsv cannot hold; --format csv "
+     "can"},
+    {"DataFileEndsEarly",
+     {"subset", "-c", "all", "-y", "1991", "-v", "all", "--format", "csv", "-d", "ends", "-o",
+      "old.asc"},
+     2,
+     "zem56 subset: ends/zem56.asc line 12 has fewer than three fields; a table row needs a "
+     "line number, a country name in double quotes and a year"},
     {"LinkLoop",
      {"convert", "in.asc", "-o", "loop.asc"},
      1,

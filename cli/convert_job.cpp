@@ -10,6 +10,8 @@
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/jobs.h"
+#include "cli/table_options.h"
+#include "cli/table_output.h"
 #include "convert/line_conversion.h"
 #include "dataset/data_files.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]\n"
+    "                     INPUT [-o FILE]\n"
+    "       zem56 convert --format csv|tsv [--no-header] [--crlf] [--missing TEXT]\n"
     "                     INPUT [-o FILE]\n"
     "\n"
     "Writes INPUT, a file in the data file's line layout (the data file itself or\n"
@@ -32,6 +36,11 @@ constexpr const char* kHelp =
     "      --separator TEXT  the column separator (default two blanks): tab,\n"
     "                        spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
     "                        a text such as ,\n"
+    "      --format FORMAT   a table instead, csv or tsv, in UTF-8; --missing TEXT\n"
+    "                        is then what it holds for a missing value (default:\n"
+    "                        nothing)\n"
+    "      --no-header       a table without the header row\n"
+    "      --crlf            a table with CR LF line ends (default: LF)\n"
     "  -o, --output FILE     the file to write (default, or -: standard output)\n"
     "  -h, --help            this text\n"
     "\n"
@@ -39,6 +48,14 @@ constexpr const char* kHelp =
     "\"Other\" takes it: --missing '' writes nothing for a missing value, --missing\n"
     "NA writes NA. A name with a backslash in front is that name as text:\n"
     "--separator '\\tab' writes the letters tab.\n"
+    "\n"
+    "A table (--format) has a row for each line of INPUT: the line number, the\n"
+    "country name, the year and the values. When the first line is the header line\n"
+    "of a subset (zem56 subset --header), the column names it holds make the header\n"
+    "row; otherwise there is none. A line without a line number, a name in double\n"
+    "quotes and a year is refused. csv quotes a field that holds a comma, a double\n"
+    "quote or a line end (RFC 4180); tsv quotes nothing and refuses a field that\n"
+    "holds a tab or a line end.\n"
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "every line is written; after a failure or an interruption FILE is as it was.\n"
@@ -61,26 +78,34 @@ std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
 
 JobEnd ConvertJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
-  JobEnd end = ParseJobArguments(argc, argv,
-                                 {{"missing", kMissingOption, true},
-                                  {"quotes", kQuotesOption, true},
-                                  {"separator", kSeparatorOption, true},
-                                  {"output", 'o', true}},
-                                 parsed);
+  std::vector<JobOption> jobOptions = {{"missing", kMissingOption, true},
+                                       {"quotes", kQuotesOption, true},
+                                       {"separator", kSeparatorOption, true},
+                                       {"output", 'o', true}};
+  AddTableOptions(jobOptions, false);
+  JobEnd end = ParseJobArguments(argc, argv, jobOptions, parsed);
   help = end.done() && parsed.help;
   if (!end.done() || help) return end;
   ConversionOptions options = DefaultConversionOptions();
   std::string target = "-";
+  TableChoice tableChoice;
+  std::string layoutOption;  // --quotes or --separator, which a table has no use for
   for (const auto& [option, value] : parsed.options) {
     if (option == 'o') {
       target = value;
       continue;
     }
+    if (TakeTableOption(option, value, tableChoice)) continue;
+    if (option == kMissingOption) tableChoice.TakeMissing(value);
+    if (option == kQuotesOption) layoutOption = "--quotes";
+    if (option == kSeparatorOption) layoutOption = "--separator";
     const SettingIndex which = option == kMissingOption  ? kMissingMarker
                                : option == kQuotesOption ? kNameQuotes
                                                          : kSeparator;
     if (end = ApplySetting(which, value, options); !end.done()) return end;
   }
+  TableOptions table;
+  if (end = ChooseTable(tableChoice, "convert", false, layoutOption, table); !end.done()) return end;
   if (parsed.operands.size() != 1) {
     return BadInput(parsed.operands.empty()
                         ? "which file? name the file to convert, or - for standard input"
@@ -100,6 +125,11 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
 
+  if (tableChoice.formatGiven) {
+    const TableWriter writer(table);
+    return WriteCheckedOutput(
+        target, input, [&](TextFile& output) { return WriteFileAsTable(input, writer, output); });
+  }
   return WriteOutput(target, input,
                      [&](TextFile& output) { ConvertLines(input, output, options); });
 }

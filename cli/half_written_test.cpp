@@ -255,6 +255,12 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
+// The tables go through the same output.
+const std::vector<std::string> kSubsetTable = {"subset", "-c",  "all",      "-y", "1950-1980",
+                                               "-v",     "all", "--format", "csv"};
+const std::vector<std::string> kConvertTable = {"convert",   "--format", "tsv",
+                                                "--missing", "NA",       "in.asc"};
+
 // The conversion's look for the data set's files, which the output must not replace, may fail:
 // the output is none of them all the same.
 const std::set<std::string> kDataSetLooks = {"zem56.asc", "ZEM56.IDX"};
@@ -264,6 +270,8 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
       {"subset -o", WithOutput(kSubset), false, {}, {}, {}},
       {"convert -o", WithOutput(kConvert), false, {}, kDataSetLooks, {}},
       {"list", {"list", "countries"}, true, {}, {}, {}},
+      {"subset as csv -o", WithOutput(kSubsetTable), false, {}, {}, {}},
+      {"convert as tsv -o", WithOutput(kConvertTable), false, {}, kDataSetLooks, {}},
       {"subset to standard output", kSubset, true, {}, {}, {}},
       {"convert to standard output", kConvert, true, {}, kDataSetLooks, {}},
       {"subset -o after its second write failed",

@@ -20,11 +20,12 @@ struct Job {
 extern const Job kListJob;
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
-// writes for those ticks and that answer to the header question.
+// writes for those ticks and that answer to the header question; with --format csv|tsv, the
+// same lines as a table.
 extern const Job kSubsetJob;
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
-// "Convert the File" writes with those settings.
+// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
 extern const Job kConvertJob;
 
 // Runs job on argv[0..argc-1]. Prints the help on standard output when it was asked for, or

@@ -8,6 +8,8 @@
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/selection.h"
+#include "cli/table_options.h"
+#include "cli/table_output.h"
 #include "subset/extraction.h"
 #include "subset/subset_line.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
+    "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
+    "                    [--crlf] [--missing TEXT] [-d DIR] [-o FILE]\n"
     "\n"
     "Writes the subset of the data file that the subsetting screen writes with\n"
     "these ticks: the lines of the chosen countries and years, cut down to the\n"
@@ -24,6 +28,12 @@ constexpr const char* kHelp =
     "  -y, --years SEL      years, and ranges like 1960-1990   (zem56 list years)\n"
     "  -v, --variables SEL  variables by name              (zem56 list variables)\n"
     "      --header         a first line of the column names, quoted, tab-separated\n"
+    "      --format FORMAT  a table instead, csv or tsv, in UTF-8, with a header row\n"
+    "                       of the column names: Line (the data file's line number),\n"
+    "                       Country, Year and the chosen variables\n"
+    "      --no-header      a table without its header row\n"
+    "      --crlf           a table with CR LF line ends (default: LF)\n"
+    "      --missing TEXT   what a table holds for a missing value (default: nothing)\n"
     "  -d, --dir DIR        the folder that holds zem56.asc and ZEM56.IDX (default:\n"
     "                       the current folder; their names in any letter case)\n"
     "  -o, --output FILE    the file to write (default, or -: standard output)\n"
@@ -43,6 +53,12 @@ constexpr const char* kHelp =
     "Years are those that zem56 list years prints, negative ones too (-y -5--1);\n"
     "a range runs in that order, also on from 32767 to -32768.\n"
     "\n"
+    "A table (--format) holds the same lines, one row each: the line number, the\n"
+    "country name, the year and the chosen variables' values as the data file has\n"
+    "them. csv quotes a field that holds a comma, a double quote or a line end (RFC\n"
+    "4180); tsv quotes nothing and refuses a field that holds a tab or a line end.\n"
+    "TEXT has at most 7 characters, such as NA.\n"
+    "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "the whole subset is written; after a failure or an interruption FILE is as it\n"
     "was. FILE cannot be one of the data set's files.\n";
@@ -51,21 +67,20 @@ enum : int { kHeader = 256 };
 
 JobEnd SubsetJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
-  JobEnd end = ParseJobArguments(argc, argv,
-                                 {{"countries", 'c', true},
-                                  {"years", 'y', true},
-                                  {"variables", 'v', true},
-                                  {"header", kHeader, false},
-                                  {"dir", 'd', true},
-                                  {"output", 'o', true}},
-                                 parsed);
+  std::vector<JobOption> jobOptions = {{"countries", 'c', true}, {"years", 'y', true},
+                                       {"variables", 'v', true}, {"header", kHeader, false},
+                                       {"dir", 'd', true},       {"output", 'o', true}};
+  AddTableOptions(jobOptions, true);
+  JobEnd end = ParseJobArguments(argc, argv, jobOptions, parsed);
   help = end.done() && parsed.help;
   if (!end.done() || help) return end;
   // A repeated -c, -y or -v adds to its list; each value is a list of its own.
   std::vector<std::string> countries, years, variables;
   std::string directory, target = "-";
   bool header = false;
+  TableChoice tableChoice;
   for (const auto& [option, value] : parsed.options) {
+    if (TakeTableOption(option, value, tableChoice)) continue;
     switch (option) {
       case 'c':
         countries.push_back(value);
@@ -91,6 +106,13 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
     return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
                     "choices from -c, -y and -v. Try 'zem56 subset --help'.");
   }
+  if (header && tableChoice.formatGiven) {
+    return BadInput("--header is for the data line layout; a table (--format) has its header " +
+                    std::string("row without it, and --no-header leaves that out. Try 'zem56 ") +
+                    "subset --help'.");
+  }
+  TableOptions table;
+  if (end = ChooseTable(tableChoice, "subset", true, "", table); !end.done()) return end;
   if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
   if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
   if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
@@ -103,6 +125,12 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   if (end = TickVariables(variables, catalogue); !end.done()) return end;
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
 
+  if (tableChoice.formatGiven) {
+    const TableWriter writer(table);
+    return WriteCheckedOutput(target, dataSet.dataFile, [&](TextFile& output) {
+      return WriteSubsetTable(dataSet, writer, output);
+    });
+  }
   return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
     const std::int16_t lastVariable = LastVariable(catalogue);
     if (header) WriteHeaderLine(catalogue, lastVariable, output);

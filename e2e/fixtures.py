@@ -29,8 +29,9 @@ def value(j, i, k):
 
 
 class DataSet:
-    def __init__(self, countries, years, first_year, variables):
+    def __init__(self, countries, years, first_year, variables, names=None):
         self.country_count = countries
+        self.names = dict(names or {})  # {j: name} for countries not named "Country jj"
         self.year_count = years
         self.first_year = first_year
         self.variable_names = list(variables)  # each at most 6 characters
@@ -41,18 +42,22 @@ class DataSet:
 
     def index_file(self):
         head = f"{self.country_count} {self.variable_count} {self.year_count} {self.first_year}"
-        countries = "".join(country_code(j) + country_name(j).ljust(14)
+        countries = "".join(country_code(j) + self.country_name(j).ljust(14)
                             for j in range(1, self.country_count + 1))
         variables = "".join(name.ljust(6) for name in self.variable_names)
         # The blank that ends the first year is the first character of the first code.
         return head + countries + variables + CRLF
+
+    def country_name(self, j):
+        return self.names.get(j, country_name(j))
 
     def line_number(self, j, i):
         return (j - 1) * self.year_count + i
 
     def line_start(self, j, i):
         """The line number, the name and the year of a data line."""
-        return f"{self.line_number(j, i):5d}  \"{country_name(j)}\"  {self.first_year + i - 1}"
+        return (f"{self.line_number(j, i):5d}  \"{self.country_name(j)}\"  "
+                f"{self.first_year + i - 1}")
 
     @staticmethod
     def value_column(j, i, k):
@@ -74,7 +79,9 @@ class DataSet:
 
     # What the selection lists show for an entry (without the mark).
     def country_label(self, j):
-        return country_code(j) + "  " + country_name(j).ljust(14)
+        # A name byte above 127 shows as its code page 437 glyph in the UTF-8 locale.
+        name = self.country_name(j).encode("latin-1").decode("cp437")
+        return country_code(j) + "  " + name.ljust(14)
 
     def year_label(self, i):
         return str(self.first_year + i - 1)

@@ -48,8 +48,8 @@ void CopySubset(Console& console, TextFile& dataFile, const Catalogue& catalogue
              [&console, lastCountry](int j) { ShowProgress(console, j, lastCountry); });
 }
 
-void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
-                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
+bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                       const ExtractionProgress& progress, const TickedLineVisitor& visit) {
   // The index may promise more years than the table holds; their lines still fill each
   // country's block and are stepped over.
   const long blockLines = catalogue.linesPerCountry;
@@ -67,10 +67,19 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
         continue;
       }
       const std::size_t length = dataFile.ReadLine(line, sizeof line);
-      WriteSubsetLine(std::string_view(line, length), catalogue, lastVariable, output);
+      if (!visit(std::string_view(line, length), (j - 1) * blockLines + i)) return false;
     }
     dataFile.SkipLines(blockLines - yearCount);
   }
+  return true;
+}
+
+void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
+  ForEachTickedLine(dataFile, catalogue, lastCountry, progress, [&](std::string_view line, long) {
+    WriteSubsetLine(line, catalogue, lastVariable, output);
+    return true;
+  });
 }
 
 std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,

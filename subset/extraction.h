@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/text_file.h"
@@ -30,6 +31,17 @@ void ShowProgress(Console& console, int j, int lastCountry);
 
 // Told the number j of every 10th country before its lines are read.
 using ExtractionProgress = std::function<void(int j)>;
+
+// Told each ticked line of the data file in turn, as read (at most kLineWidth characters),
+// with its number in the data file counted from 1; gives back false to stop the reading.
+using TickedLineVisitor = std::function<bool(std::string_view line, long lineNumber)>;
+
+// Reads the data file from where it stands (its start) through the block of country
+// lastCountry and tells visit the lines of the ticked countries and years, in the data file's
+// order, telling progress (when set) as it goes. A data file that ends early gives empty
+// lines. Gives back false when visit stopped the reading.
+bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
+                       const ExtractionProgress& progress, const TickedLineVisitor& visit);
 
 // Reads the data file from where it stands (its start) through the block of country
 // lastCountry and writes the subset lines of the ticked countries and years to output,

@@ -1,0 +1,87 @@
+// The two jobs' tables.
+#include "cli/table_output.h"
+
+#include <cstdint>
+#include <string>
+
+#include "dataset/catalogue.h"
+#include "dataset/field_scanner.h"
+#include "subset/extraction.h"
+
+namespace {
+
+// A subset's header line: "Line", "Country" and "Year", and 9 characters for each variable (a
+// tab, and its name of at most 6 characters in double quotes).
+constexpr std::size_t kLongestHeaderLine = 24 + 9 * Catalogue::kMaxVariables;
+
+}  // namespace
+
+bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& names) {
+  constexpr std::string_view kFirst = "\"Line\"";
+  constexpr std::string_view kBetween = "\"\t\"";
+  if (line.substr(0, kFirst.size()) != kFirst || line.back() != '"') return false;
+  // Between the first double quote and the last, the names stand apart by a closing double
+  // quote, a tab and an opening one; a name may hold a double quote of its own.
+  const std::string_view inside = line.substr(1, line.size() - 2);
+  names.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = inside.find(kBetween, start);
+    names.push_back(inside.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + kBetween.size();
+  }
+  return names.front() == "Line";
+}
+
+JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output) {
+  const Catalogue& catalogue = dataSet.catalogue;
+  const std::int16_t lastVariable = LastVariable(catalogue);
+  std::string row;
+  if (writer.options().headerRow) {
+    std::vector<std::string_view> names = {"Line", "Country", "Year"};
+    for (int k = 1; k <= lastVariable; ++k) {
+      if (catalogue.variables[k].selected) names.push_back(catalogue.variables[k].name.view());
+    }
+    if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
+    output.Write(row);
+  }
+
+  const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
+  TableRow dataRow;
+  JobEnd end;
+  ForEachTickedLine(
+      dataSet.dataFile, catalogue, LastCountry(catalogue), {},
+      [&](std::string_view line, long lineNumber) {
+        end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked, dataRow);
+        if (!end.done()) return false;
+        output.Write(dataRow.view());
+        return true;
+      });
+  return end;
+}
+
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output) {
+  // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
+  // a data line all the same.
+  char line[kLongestHeaderLine];
+  std::string headerRow;
+  TableRow row;
+  std::vector<std::string_view> names;
+  for (long lineNumber = 1; !input.Eof(); ++lineNumber) {
+    const std::string_view text(line, input.ReadLine(line, sizeof line));
+    if (lineNumber == 1 && ReadSubsetHeaderLine(text, names)) {
+      if (!writer.options().headerRow) continue;
+      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
+        return end;
+      }
+      output.Write(headerRow);
+      continue;
+    }
+    if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
+      return end;
+    }
+    output.Write(row.view());
+  }
+  return {};
+}

@@ -1,0 +1,36 @@
+// The tables the two jobs write: a subset of the data file as a table, and a file in the data
+// line layout as a table, the header line a subset writes becoming its header row.
+//
+// Both hand each line to the one TableWriter, which takes it apart with the field scanner: the
+// subset's rows are made from the very subset lines the subset job writes, so a subset as a
+// table is the table of the subset file.
+#ifndef ZEM56_CLI_TABLE_OUTPUT_H_
+#define ZEM56_CLI_TABLE_OUTPUT_H_
+
+#include <string_view>
+#include <vector>
+
+#include "cli/job_data_set.h"
+#include "cli/job_end.h"
+#include "cli/table_writer.h"
+#include "console/text_file.h"
+
+// The column names of the header line a subset writes (each name in double quotes, separated
+// by tabs, the first "Line"), as views into line with their padding; false when line is not
+// such a header line.
+bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& names);
+
+// Writes to output the table of the subset that the catalogue's ticks take from the data file,
+// open at its start: the header row of "Line", "Country", "Year" and the ticked variables
+// unless the writer leaves it out, then one row for each subset line. Bad input names the
+// data file's line, or the index file for a variable's name; a failed read or write throws
+// RunTimeError.
+JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output);
+
+// Writes to output the table of input, a file in the data line layout open at its start: a
+// first line that is a subset's header line gives the header row (unless the writer leaves
+// it out), and every other line a row. Bad input names the input's line; a failed read or
+// write throws RunTimeError.
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output);
+
+#endif  // ZEM56_CLI_TABLE_OUTPUT_H_
