@@ -304,6 +304,21 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
   EXPECT_GT(reached_[Operation::kWrite], 4) << "the outputs take several buffer loads";
 }
 
+// The conversion's look for the data set's files goes through the file seam like every other
+// file operation, so that the table above can fail it.
+TEST_F(HalfWrittenTest, TheConversionLooksForTheDataSetThroughTheSeam) {
+  const JobCase job{"convert -o", WithOutput(kConvert), false, {}, {}, {}};
+  std::string message;
+  recording::Reset();
+  ASSERT_EQ(0, Run(job, message)) << message;
+  std::set<Operation> looks;
+  for (const Call& call : recording::Record()) {
+    if (call.path == "zem56.asc") looks.insert(call.operation);
+  }
+  EXPECT_EQ(1u, looks.count(Operation::kStat));
+  EXPECT_EQ(1u, looks.count(Operation::kAccess));
+}
+
 // A job to standard output whose write fails part-way leaves whole lines there.
 TEST_F(HalfWrittenTest, AJobToStandardOutputLeavesWholeLinesAfterAFailedWrite) {
   const JobCase job{"convert", kConvert, true, {{Operation::kWrite, 2}}, {}, {}};
