@@ -110,6 +110,8 @@ struct JobCase {
   std::set<std::string> harmless;
   // A data set in folder data/ under these names, instead of the current folder's.
   std::vector<std::string> dataSetNames;
+  // -o names link.asc, a symbolic link to out.asc.
+  bool throughLink = false;
 };
 
 class HalfWrittenTest : public ::testing::Test {
@@ -152,6 +154,10 @@ class HalfWrittenTest : public ::testing::Test {
       PutFile("data/" + job.dataSetNames[0], kData.Data());
       PutFile("data/" + job.dataSetNames[1], kData.Index());
     }
+    if (job.throughLink) {
+      std::filesystem::remove("link.asc");
+      std::filesystem::create_symlink("out.asc", "link.asc");
+    }
     std::string message;
     recording::Reset();
     ASSERT_EQ(0, Run(job, message)) << message;
@@ -191,7 +197,7 @@ class HalfWrittenTest : public ::testing::Test {
           EXPECT_TRUE(output.empty() || output.back() == '\n') << "whole lines";
         }
       }
-      if (status == 1) ExpectReported(record, message);
+      if (status == 1) ExpectReported(record, message, job.throughLink ? "link.asc" : "out.asc");
       if (status == 2) {
         EXPECT_TRUE(kind == Operation::kOpen || kind == Operation::kStat ||
                     kind == Operation::kListFolder)
@@ -214,12 +220,14 @@ class HalfWrittenTest : public ::testing::Test {
   }
 
   // One line naming the file of a failed call, with the system's reason for its failure.
-  static void ExpectReported(const std::vector<Call>& record, const std::string& message) {
+  // output: the output as the job was told to name it.
+  static void ExpectReported(const std::vector<Call>& record, const std::string& message,
+                             const std::string& output) {
     std::vector<std::string> reports;
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (!record[i].failed) continue;
       const std::string path = recording::PathOf(record, i);
-      const std::string named = IsTemporary(path) ? "out.asc"
+      const std::string named = IsTemporary(path) ? output
                                 : path.empty()    ? "standard output"
                                                   : path;
       reports.push_back(": " + named + ": " +
@@ -286,6 +294,13 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        {{Operation::kWrite, 2}},
        kDataSetLooks,
        {}},
+      {"subset -o through a symbolic link",
+       With(kSubset, {"-o", "link.asc"}),
+       false,
+       {},
+       {},
+       {},
+       true},
       {"subset -o from a data set in other letter case",
        With(WithOutput(kSubset), {"-d", "data"}),
        false,
