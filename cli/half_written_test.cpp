@@ -273,6 +273,18 @@ const std::vector<std::string> kConvertTable = {"convert",   "--format", "tsv",
 // the output is none of them all the same.
 const std::set<std::string> kDataSetLooks = {"zem56.asc", "ZEM56.IDX"};
 
+// Running out of descriptors is no missing file: the job reports a failed read (status 1),
+// not bad input.
+TEST_F(HalfWrittenTest, ADataSetThatCannotBeOpenedForWantOfDescriptorsIsAFailedRead) {
+  const JobCase job = {"subset -o", WithOutput(kSubset), false, {}, {}, {}};
+  recording::Reset();
+  recording::FailAt(Operation::kOpen, 1, EMFILE);
+  std::string message;
+  EXPECT_EQ(1, Run(job, message)) << message;
+  EXPECT_NE(std::string::npos, message.find(": zem56.asc: Too many open files")) << message;
+  EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+}
+
 TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
   const JobCase cases[] = {
       {"subset -o", WithOutput(kSubset), false, {}, {}, {}},
