@@ -26,21 +26,39 @@ bool StatOf(const std::string& path, struct stat& info) {
                      : file_system::Stat(path.c_str(), &info) == 0;
 }
 
-// The file path names with its symbolic links followed, also when the last link names a file
-// that is not there yet; a link that cannot be read ends the following.
-std::string FollowLinks(std::string path) {
+// Follows the symbolic links path names into the file it stands for, also when the last link
+// names a file that is not there yet. A link
+// that another user planted in a folder everyone may write to and only owners may delete
+// from (such as /tmp) is not followed, unless it is the folder owner's: the kernel refuses to
+// follow such a link when it opens a file (fs.protected_symlinks), and the job, which
+// follows links by hand, keeps the rule itself. name is the output as the user named it.
+JobEnd FollowLinks(std::string& path, const std::string& name) {
   // As many links as the system itself follows in one path.
   for (int links = 0; links < 40; ++links) {
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = file_system::ReadLink(path.c_str(), buffer.data(), buffer.size());
+    // Not a link, or nothing there yet: path is the file. A link that could not be read would
+    // otherwise be replaced by the output instead of being written through.
+    if (length < 0 && errno != EINVAL && errno != ENOENT) return IoFailure(path, errno);
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
     std::string next(buffer.data(), static_cast<std::size_t>(length));
-    // A relative link is taken from the folder that holds the link.
     const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    struct stat link {};
+    struct stat holder {};
+    if (file_system::LinkStat(path.c_str(), &link) != 0) return IoFailure(path, errno);
+    if (file_system::Stat(folder.c_str(), &holder) != 0) return IoFailure(folder, errno);
+    const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != holder.st_uid) {
+      return IoFailure(name, EACCES);
+    }
+    // A relative link is taken from the folder that holds the link.
     if (next.front() != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
     path = next;
   }
-  return path;
+  return {};
 }
 
 // The pattern of the temporary file's name beside target: target's own name with
@@ -128,7 +146,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   }
   // Through a symbolic link the file it names is written, and the link stays, as when the
   // screens write through it.
-  target_ = FollowLinks(target);
+  if (JobEnd followed = FollowLinks(target_, name_); !followed.done()) return followed;
   {
     const stop_signals::SignalsHeldBack heldBack;
     std::string pattern = TemporaryPattern(target_);

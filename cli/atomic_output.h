@@ -11,7 +11,8 @@
 // them. An existing file keeps its permissions, and one the user may not write is not
 // replaced; a new one gets those the umask leaves of read and write for everyone, as a file
 // the screens create. Through a symbolic link the file the link names is written, also a new
-// one, and the link stays.
+// one, and the link stays; but not through a link that another user planted in a folder that
+// everyone may write to (such as /tmp), which the kernel would not follow either.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -107,6 +109,52 @@ TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
   }
   EXPECT_GT(writes, 1) << "several buffer loads";
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());
+}
+
+// A link that another user planted in a folder everyone may write to (as /tmp) is not
+// followed, as the kernel refuses to follow it on an open; one of the folder's owner, or of
+// the user, is. Changing a link's owner takes the superuser.
+TEST(AtomicOutputTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes the superuser";
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  ASSERT_EQ(0, ::mkdir("shared", 01777));
+  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+  PutFile("victim.txt", "precious\n");
+  const std::string victim = scratch.path() + "/victim.txt";
+  ASSERT_EQ(0, ::symlink(victim.c_str(), "shared/out.asc"));
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link", 65534, false},
+      {"the user's own link", ::geteuid(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("victim.txt", "precious\n");
+    ASSERT_EQ(0, ::lchown("shared/out.asc", c.linkOwner, static_cast<gid_t>(-1)));
+    AtomicOutput output;
+    const JobEnd opened = output.Open("shared/out.asc");
+    if (!c.followed) {
+      EXPECT_EQ(1, opened.status);
+      EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
+      EXPECT_EQ("precious\n", GetFile("victim.txt"));
+      continue;
+    }
+    ASSERT_TRUE(opened.done()) << opened.message;
+    output.file().Write("new");
+    output.file().WriteLn();
+    ASSERT_TRUE(output.Commit().done());
+    EXPECT_EQ("new\r\n", GetFile("victim.txt"));
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("shared")) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::set<std::string>{"out.asc"}, names) << "no temporary file left";
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ struct JobCase {
   std::set<std::string> harmless;
   // A data set in folder data/ under these names, instead of the current folder's.
   std::vector<std::string> dataSetNames;
+  // -o names link.asc, a symbolic link to out.asc.
+  bool throughLink = false;
 };
 
 class HalfWrittenTest : public ::testing::Test {
@@ -152,6 +154,10 @@ class HalfWrittenTest : public ::testing::Test {
       PutFile("data/" + job.dataSetNames[0], kData.Data());
       PutFile("data/" + job.dataSetNames[1], kData.Index());
     }
+    if (job.throughLink) {
+      std::filesystem::remove("link.asc");
+      std::filesystem::create_symlink("out.asc", "link.asc");
+    }
     std::string message;
     recording::Reset();
     ASSERT_EQ(0, Run(job, message)) << message;
@@ -191,7 +197,7 @@ class HalfWrittenTest : public ::testing::Test {
           EXPECT_TRUE(output.empty() || output.back() == '\n') << "whole lines";
         }
       }
-      if (status == 1) ExpectReported(record, message);
+      if (status == 1) ExpectReported(record, message, job.throughLink ? "link.asc" : "out.asc");
       if (status == 2) {
         EXPECT_TRUE(kind == Operation::kOpen || kind == Operation::kStat ||
                     kind == Operation::kListFolder)
@@ -214,12 +220,14 @@ class HalfWrittenTest : public ::testing::Test {
   }
 
   // One line naming the file of a failed call, with the system's reason for its failure.
-  static void ExpectReported(const std::vector<Call>& record, const std::string& message) {
+  // output: the output as the job was told to name it.
+  static void ExpectReported(const std::vector<Call>& record, const std::string& message,
+                             const std::string& output) {
     std::vector<std::string> reports;
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (!record[i].failed) continue;
       const std::string path = recording::PathOf(record, i);
-      const std::string named = IsTemporary(path) ? "out.asc"
+      const std::string named = IsTemporary(path) ? output
                                 : path.empty()    ? "standard output"
                                                   : path;
       reports.push_back(": " + named + ": " +
@@ -265,6 +273,18 @@ const std::vector<std::string> kConvertTable = {"convert",   "--format", "tsv",
 // the output is none of them all the same.
 const std::set<std::string> kDataSetLooks = {"zem56.asc", "ZEM56.IDX"};
 
+// Running out of descriptors is no missing file: the job reports a failed read (status 1),
+// not bad input.
+TEST_F(HalfWrittenTest, ADataSetThatCannotBeOpenedForWantOfDescriptorsIsAFailedRead) {
+  const JobCase job = {"subset -o", WithOutput(kSubset), false, {}, {}, {}};
+  recording::Reset();
+  recording::FailAt(Operation::kOpen, 1, EMFILE);
+  std::string message;
+  EXPECT_EQ(1, Run(job, message)) << message;
+  EXPECT_NE(std::string::npos, message.find(": zem56.asc: Too many open files")) << message;
+  EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+}
+
 TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
   const JobCase cases[] = {
       {"subset -o", WithOutput(kSubset), false, {}, {}, {}},
@@ -286,6 +306,13 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        {{Operation::kWrite, 2}},
        kDataSetLooks,
        {}},
+      {"subset -o through a symbolic link",
+       With(kSubset, {"-o", "link.asc"}),
+       false,
+       {},
+       {},
+       {},
+       true},
       {"subset -o from a data set in other letter case",
        With(WithOutput(kSubset), {"-d", "data"}),
        false,
@@ -302,6 +329,21 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
     EXPECT_GT(reached_[kind], 0) << recording::NameOf(kind) << " never failed";
   }
   EXPECT_GT(reached_[Operation::kWrite], 4) << "the outputs take several buffer loads";
+}
+
+// The conversion's look for the data set's files goes through the file seam like every other
+// file operation, so that the table above can fail it.
+TEST_F(HalfWrittenTest, TheConversionLooksForTheDataSetThroughTheSeam) {
+  const JobCase job{"convert -o", WithOutput(kConvert), false, {}, {}, {}};
+  std::string message;
+  recording::Reset();
+  ASSERT_EQ(0, Run(job, message)) << message;
+  std::set<Operation> looks;
+  for (const Call& call : recording::Record()) {
+    if (call.path == "zem56.asc") looks.insert(call.operation);
+  }
+  EXPECT_EQ(1u, looks.count(Operation::kStat));
+  EXPECT_EQ(1u, looks.count(Operation::kAccess));
 }
 
 // A job to standard output whose write fails part-way leaves whole lines there.

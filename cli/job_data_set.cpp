@@ -1,6 +1,7 @@
 // Opening the data set for a job.
 #include "cli/job_data_set.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "console/run_time_error.h"
@@ -8,7 +9,13 @@
 
 namespace {
 
+// Bad input when the file is not there or may not be read; any other failure to open it (no
+// descriptor left, a failing disk) is a failed read.
 JobEnd Missing(const std::string& directory, const TextFile& file) {
+  const int error = file.systemError();
+  if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EISDIR && error != 0) {
+    return IoFailure(file.path(), error);
+  }
   const std::string folder = directory.empty() ? "the current folder" : directory;
   return BadInput(file.path() + " is missing or unreadable (" + std::strerror(file.systemError()) +
                   "); -d names the folder that holds zem56.asc and ZEM56.IDX, now " + folder);

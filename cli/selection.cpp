@@ -106,7 +106,7 @@ JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& cat
   message += "; did you mean ";
   for (std::size_t i = 0; i < close.size(); ++i) {
     if (i > 0) message += i + 1 == close.size() ? " or " : ", ";
-    message += Quoted(close[i]);
+    message += Quoted(LiteralItem(close[i]));
   }
   return BadInput(message + "?");
 }
@@ -268,4 +268,18 @@ JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogu
     catalogue.yearSelected[k] = wanted[static_cast<std::size_t>(k)];
   }
   return {};
+}
+
+std::string LiteralItem(std::string_view name) {
+  std::string item;
+  for (const char c : name) {
+    if (c == '*' || c == '?' || c == '[') {
+      item += std::string("[") + c + "]";
+    } else if (c == '\\' && IsPattern(name)) {
+      item += "\\\\";
+    } else {
+      item += c;
+    }
+  }
+  return item;
 }

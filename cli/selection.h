@@ -13,11 +13,12 @@
 // repetitions in it do not matter: a subset always comes in the data set's order.
 //
 // An item that names nothing is refused, with up to three entries that are close to it as a
-// hint; nothing is ticked on a guess.
+// hint, each written as the item that names it alone; nothing is ticked on a guess.
 #ifndef ZEM56_CLI_SELECTION_H_
 #define ZEM56_CLI_SELECTION_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/job_end.h"
@@ -41,5 +42,10 @@ inline JobEnd TickYears(const std::string& selection, Catalogue& catalogue) {
 inline JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) {
   return TickVariables(std::vector<std::string>{selection}, catalogue);
 }
+
+// The item that names name alone: name itself, or, where it holds a wildcard character, the
+// pattern that matches it alone, each such character in brackets ("GDP[*]") and a backslash
+// escaped.
+std::string LiteralItem(std::string_view name);
 
 #endif  // ZEM56_CLI_SELECTION_H_

@@ -112,7 +112,7 @@ const TickCase kTickCases[] = {
      'v',
      {"GDPX"},
      {},
-     "-v \"GDPX\" is no variable's name; did you mean \"GDP\", \"GDP*\" or \"GDP2\"?"},
+     "-v \"GDPX\" is no variable's name; did you mean \"GDP\", \"GDP[*]\" or \"GDP2\"?"},
     {"NothingClose",
      'c',
      {"Atlantis"},

@@ -103,17 +103,7 @@ std::string Trimmed(std::string_view field) { return std::string(TrimBlanks(fiel
 std::vector<std::string> AsItems(std::string_view field) {
   const std::string bare = Trimmed(field);
   if (bare.find_first_of("*?[") == std::string::npos) return {bare};
-  std::string pattern;
-  for (const char c : bare) {
-    if (c == '*' || c == '?' || c == '[') {
-      pattern += std::string("[") + c + "]";
-    } else if (c == '\\') {
-      pattern += "\\\\";
-    } else {
-      pattern += c;
-    }
-  }
-  return {bare, pattern};
+  return {bare, LiteralItem(bare)};
 }
 
 std::string YearText(const Catalogue& catalogue, int entry) {

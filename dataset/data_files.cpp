@@ -41,8 +41,8 @@ std::string InDirectory(const std::string& directory, const std::string& entry) 
 // Whether a TextFile would open path for reading: a file, not a folder, that can be read.
 bool Readable(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
-         ::access(path.c_str(), R_OK) == 0;
+  return file_system::Stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+         file_system::Access(path.c_str(), R_OK) == 0;
 }
 
 }  // namespace

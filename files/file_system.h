@@ -34,6 +34,8 @@ int Truncate(int fd, off_t length);
 int Close(int fd);
 int Stat(const char* path, struct stat* info);
 int FStat(int fd, struct stat* info);
+// lstat(2): the file path names itself, a symbolic link not followed.
+int LinkStat(const char* path, struct stat* info);
 // Makes reads and writes of fd wait again (clears O_NONBLOCK).
 int SetBlocking(int fd);
 // fchmod(2).

@@ -16,6 +16,7 @@ int Truncate(int fd, off_t length) { return os::Truncate(fd, length); }
 int Close(int fd) { return os::Close(fd); }
 int Stat(const char* path, struct stat* info) { return os::Stat(path, info); }
 int FStat(int fd, struct stat* info) { return os::FStat(fd, info); }
+int LinkStat(const char* path, struct stat* info) { return os::LinkStat(path, info); }
 int SetBlocking(int fd) { return os::SetBlocking(fd); }
 int ChangeMode(int fd, mode_t mode) { return os::ChangeMode(fd, mode); }
 int Rename(const char* from, const char* to) { return os::Rename(from, to); }

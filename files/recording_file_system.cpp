@@ -99,6 +99,8 @@ const char* NameOf(Operation operation) {
       return "stat";
     case Operation::kFStat:
       return "fstat";
+    case Operation::kLinkStat:
+      return "lstat";
     case Operation::kSetBlocking:
       return "set blocking";
     case Operation::kChangeMode:
@@ -242,6 +244,11 @@ int Stat(const char* path, struct stat* info) {
 int FStat(int fd, struct stat* info) {
   if (Enter(Operation::kFStat, fd, "")) return -1;
   return os::FStat(fd, info);
+}
+
+int LinkStat(const char* path, struct stat* info) {
+  if (Enter(Operation::kLinkStat, -1, path)) return -1;
+  return os::LinkStat(path, info);
 }
 
 int SetBlocking(int fd) {

@@ -31,6 +31,7 @@ enum class Operation {
   kClose,
   kStat,
   kFStat,
+  kLinkStat,
   kSetBlocking,
   kChangeMode,
   kRename,
@@ -41,12 +42,13 @@ enum class Operation {
   kListFolder,
 };
 inline constexpr Operation kEveryOperation[] = {
-    Operation::kOpen,     Operation::kMakeTemporary, Operation::kDuplicate,
-    Operation::kRead,     Operation::kWrite,         Operation::kSeek,
-    Operation::kTruncate, Operation::kClose,         Operation::kStat,
-    Operation::kFStat,    Operation::kSetBlocking,   Operation::kChangeMode,
-    Operation::kRename,   Operation::kUnlink,        Operation::kReadLink,
-    Operation::kAccess,   Operation::kNameLimit,     Operation::kListFolder,
+    Operation::kOpen,       Operation::kMakeTemporary, Operation::kDuplicate,
+    Operation::kRead,       Operation::kWrite,         Operation::kSeek,
+    Operation::kTruncate,   Operation::kClose,         Operation::kStat,
+    Operation::kFStat,      Operation::kLinkStat,      Operation::kSetBlocking,
+    Operation::kChangeMode, Operation::kRename,        Operation::kUnlink,
+    Operation::kReadLink,   Operation::kAccess,        Operation::kNameLimit,
+    Operation::kListFolder,
 };
 
 // "open", "make temporary", "write", ...

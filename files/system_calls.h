@@ -41,6 +41,8 @@ inline int Stat(const char* path, struct stat* info) { return ::stat(path, info)
 
 inline int FStat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
+inline int LinkStat(const char* path, struct stat* info) { return ::lstat(path, info); }
+
 inline int SetBlocking(int fd) {
   const int status = ::fcntl(fd, F_GETFL);
   return status == -1 ? -1 : ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
