@@ -18,16 +18,24 @@
 # ZEM56_BENCH_BESIDE=PROGRAM runs every zem56 command with PROGRAM too, in the same rounds
 # (another build of the program, to compare two versions side by side).
 #
-#   bench/cli_bench.sh [BUILD_DIR [ROUNDS [GIGABYTES]]]      (defaults: build, 41, none)
+# The conversions also run beside bench/plain_loop.cpp, the plain loop the conversion is to keep
+# up with, compiled here with the flags of the release build.
+#
+# The build timed is the one users install, the release build of README's Install (-O3), made
+# by default in build/release; build/, which the tests use, is RelWithDebInfo (-O2 -g).
+#
+#   bench/cli_bench.sh [BUILD_DIR [ROUNDS [GIGABYTES]]]  (defaults: build/release, 41, none)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
+build=$(cd "${1:-$here/build/release}" && pwd)
 rounds=${2:-41}
 gigabytes=${3:-0}
 beside=${ZEM56_BENCH_BESIDE:-}
 for tool in "$build/zem56" "$build/tools/make_dataset"; do
-  [ -x "$tool" ] || { echo "cli_bench: $tool is not built; run ./test.sh or cmake --build $build" >&2; exit 1; }
+  [ -x "$tool" ] || { echo "cli_bench: $tool is not built; build it as README's Install says, or cmake --build $build" >&2; exit 1; }
 done
+grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" 2>/dev/null ||
+  echo "cli_bench: note: $build is not a release build; the program users install is" >&2
 command -v python3 >/dev/null || { echo "cli_bench: needs python3" >&2; exit 1; }
 
 scratch=$(mktemp -d)
@@ -35,6 +43,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/largest" "$scratch/small"
 "$build/tools/make_dataset" "$scratch/largest" largest
 "$build/tools/make_dataset" "$scratch/small" 5 5 5 1990
+${CXX:-c++} -std=c++17 -O3 -DNDEBUG -o "$scratch/plain_loop" "$here/bench/plain_loop.cpp"
 
 python3 - "$build/zem56" "$scratch" "$rounds" "$gigabytes" "$beside" <<'PY'
 import os, statistics, subprocess, sys, time
@@ -91,8 +100,10 @@ def report(medians, cat_name):
         print("  %-52s %8.1f ms  %5.2f x cat  %5.3f of cat's throughput"
               % (name, median, median / cat, cat / median))
 
+plain_loop = os.path.join(scratch, "plain_loop")
 commands = {"cat zem56.asc > FILE": (["cat", "zem56.asc"], "out")}
 commands.update(zem56_commands(zem56))
+commands["plain loop zem56.asc FILE"] = ([plain_loop, "zem56.asc", out], None)
 if beside:
     commands.update(zem56_commands(beside, " [%s]" % beside))
 print("load average before: %.2f %.2f %.2f" % os.getloadavg())
@@ -108,7 +119,8 @@ if gigabytes > 0:
         for _ in range(int(gigabytes * 1e9 / len(block)) + 1):
             f.write(block)
     commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out"),
-                "zem56 convert big.asc -o FILE": ([zem56, "convert", "big.asc", "-o", out], None)}
+                "zem56 convert big.asc -o FILE": ([zem56, "convert", "big.asc", "-o", out], None),
+                "plain loop big.asc FILE": ([plain_loop, "big.asc", out], None)}
     if beside:
         commands["zem56 convert big.asc -o FILE [%s]" % beside] = (
             [beside, "convert", "big.asc", "-o", out], None)
