@@ -54,7 +54,8 @@ TEST(MainMenuTest, TheHighlightComesBackOnTheItemChosenLast) {
   ScriptedBackend keys;
   std::vector<int> rows;  // the highlighted row at every wait on the main screen
   keys.OnWait([&](const Screen& s) {
-    if (s.RowText(3) == "                             Version 3c") rows.push_back(FindHighlight(s).row);
+    if (s.RowText(3) == "                             Version 3c")
+      rows.push_back(FindHighlight(s).row);
   });
   // The conversion, given up at its first prompt; Esc; the subsetting screen, which finds no
   // data set in the test's folder and waits for a key; then Exit.

@@ -88,8 +88,8 @@ class CommandLineTest : public ::testing::Test {
   // command: the status and all of standard error. A job that writes without end is stopped
   // at about 50 MB.
   std::pair<int, std::string> Shell(const std::string& command) {
-    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " +
-                               ZEM56_PROGRAM + command.substr(5) + " 2>err.txt";
+    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " + ZEM56_PROGRAM +
+                               command.substr(5) + " 2>err.txt";
     const int waitStatus = std::system(script.c_str());
     std::string err = dir_.Get("err.txt");
     std::remove(dir_.File("err.txt").c_str());

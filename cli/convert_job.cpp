@@ -105,7 +105,8 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
     if (end = ApplySetting(which, value, options); !end.done()) return end;
   }
   TableOptions table;
-  if (end = ChooseTable(tableChoice, "convert", false, layoutOption, table); !end.done()) return end;
+  if (end = ChooseTable(tableChoice, "convert", false, layoutOption, table); !end.done())
+    return end;
   if (parsed.operands.size() != 1) {
     return BadInput(parsed.operands.empty()
                         ? "which file? name the file to convert, or - for standard input"

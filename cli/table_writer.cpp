@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "dataset/padding.h"
 #include "console/cp437.h"
+#include "dataset/padding.h"
 
 namespace {
 

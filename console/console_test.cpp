@@ -59,8 +59,8 @@ TEST_F(ConsoleTest, LineEntryEditingKeys) {
 TEST_F(ConsoleTest, CtrlDAndCtrlFBringBackThePreviousEntry) {
   keys.Type("hello\r");
   keys.Type("J").Code(4).Code(4).Code(13);  // "J" + "el"
-  keys.Type("xy").Code(6).Code(13);          // "xy" + the "l" beyond position 2 of "Jel"
-  keys.Code(6).Code(13);                     // all of "xyl"
+  keys.Type("xy").Code(6).Code(13);         // "xy" + the "l" beyond position 2 of "Jel"
+  keys.Code(6).Code(13);                    // all of "xyl"
   EXPECT_EQ("hello", console.ReadLine());
   EXPECT_EQ("Jel", console.ReadLine());
   EXPECT_EQ("xyl", console.ReadLine());

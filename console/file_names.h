@@ -27,8 +27,7 @@ std::string ToSystem(std::string_view name, Encoding encoding = LocaleEncoding()
 // The program's form of a name the operating system gave, or nothing when it holds a
 // character that code page 437 lacks (or bytes that are no characters): no name typed in
 // the program can be that one.
-std::optional<std::string> FromSystem(std::string_view name,
-                                      Encoding encoding = LocaleEncoding());
+std::optional<std::string> FromSystem(std::string_view name, Encoding encoding = LocaleEncoding());
 
 // The length of the UTF-8 character at the start of text, in its shortest form; 0 when the
 // bytes there are not one.

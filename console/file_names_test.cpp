@@ -11,8 +11,12 @@ using file_names::ToSystem;
 
 TEST(FileNamesTest, InAUtf8LocaleEachCharacterBeyondAsciiIsItsUtf8Form) {
   EXPECT_EQ("\xc3\xa9-\xc3\xbc.txt", ToSystem("\x82-\x81.txt", Encoding::kUtf8));  // é-ü.txt
-  EXPECT_EQ("donn\xc3\xa9" "es/\xe2\x95\x94.asc",
-            ToSystem("donn\x82" "es/\xc9.asc", Encoding::kUtf8));
+  EXPECT_EQ(
+      "donn\xc3\xa9"
+      "es/\xe2\x95\x94.asc",
+      ToSystem("donn\x82"
+               "es/\xc9.asc",
+               Encoding::kUtf8));
   EXPECT_EQ("plain.asc", ToSystem("plain.asc", Encoding::kUtf8));
   // Every character there is goes to the system and back unchanged.
   std::string all;

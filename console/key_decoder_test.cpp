@@ -48,8 +48,8 @@ const Case kSequenceCases[] = {
     {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "s63 s64 s65 s66 s67 s68"},
     {"modifiers dropped", "\x1b[1;5A\x1b[5;5~\x1b[1;2H\x1b[3;3~\x1b[1;2P\x1bO5S",
      "s72 s73 s71 s83 s59 s62"},
-    {"unknown CSI is a key without a scan code of its own",
-     "a\x1b[200~c\x1b[?1;2cd\x1b[16~e", "c97 s255 c99 s255 c100 s255 c101"},
+    {"unknown CSI is a key without a scan code of its own", "a\x1b[200~c\x1b[?1;2cd\x1b[16~e",
+     "c97 s255 c99 s255 c100 s255 c101"},
     {"unknown SS3", "a\x1bOMb\x1bOjc", "c97 s255 c98 s255 c99"},
     {"F11 F12 Shift-Tab keypad 5", "\x1b[23~\x1b[24~\x1b[Z\x1b[E\x1bOE\x1b[1;5G",
      "s133 s134 s15 s76 s76 s76"},
@@ -60,7 +60,10 @@ const Case kSequenceCases[] = {
     {"Ctrl-Z and Ctrl-\\ are plain", "\x1a\x1c", "c26 c28"},
     {"DEL is Backspace", "\x7f\x08", "c8 c8"},
     {"NUL is Ctrl-@", std::string("a\0b", 3), "c97 s3 c98"},
-    {"Alt+key has its PC scan code", "\x1bx\x1bQ\x1b" "1\x1b" "0\x1b=\x1b%z",
+    {"Alt+key has its PC scan code",
+     "\x1bx\x1bQ\x1b"
+     "1\x1b"
+     "0\x1b=\x1b%z",
      "s45 s16 s120 s129 s131 s255 c122"},
     {"Alt+Backspace", "\x1b\x7fz", "s255 c122"},
     {"Alt+accented letter", "\x1b\xc3\xa9z", "s255 c122"},

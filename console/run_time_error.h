@@ -10,9 +10,9 @@
 
 // A failed console or file operation: "Runtime error NNN at XXXX:XXXX.", exit status NNN.
 struct RunTimeError {
-  int code;                // the I/O result, 1..255
-  std::uint16_t segment;   // first group of the code location: which module
-  std::uint16_t offset;    // second group: which operation in it
+  int code;               // the I/O result, 1..255
+  std::uint16_t segment;  // first group of the code location: which module
+  std::uint16_t offset;   // second group: which operation in it
 
   // "Runtime error 002 at 0001:0004."
   std::string Message() const;

@@ -24,9 +24,7 @@ void Screen::GotoXY(int column, int row) {
 
 void Screen::SetForeground(int colour) { fg_ = static_cast<std::uint8_t>(colour & 0x0F); }
 
-void Screen::SetBackground(int colour) {
-  bg_ = static_cast<std::uint8_t>(((colour % 8) + 8) % 8);
-}
+void Screen::SetBackground(int colour) { bg_ = static_cast<std::uint8_t>(((colour % 8) + 8) % 8); }
 
 void Screen::Write(std::string_view bytes) {
   for (char c : bytes) Put(static_cast<std::uint8_t>(c));
@@ -76,7 +74,8 @@ void Screen::ScrollUp() {
 
 std::string Screen::RowText(int row) const {
   std::string text;
-  for (int c = 0; c < kColumns; ++c) text.push_back(static_cast<char>(cells_[Index(c, row - 1)].ch));
+  for (int c = 0; c < kColumns; ++c)
+    text.push_back(static_cast<char>(cells_[Index(c, row - 1)].ch));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

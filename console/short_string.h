@@ -40,7 +40,8 @@ class ShortString {
   // Keeps the first N characters of text.
   void Assign(std::string_view text) {
     length_ = std::min(text.size(), N);
-    if (length_ > 0) std::memmove(chars_.data(), text.data(), length_);  // text may be a piece of *this
+    if (length_ > 0)
+      std::memmove(chars_.data(), text.data(), length_);  // text may be a piece of *this
   }
 
   // Appends as much of text as still fits.

@@ -423,7 +423,8 @@ void TextFile::Append(const char* bytes, std::size_t length) {
 
 void TextFile::WriteBlanksWithChecks(long count) {
   RequireWriting();
-  static constexpr char kBlanks[] = "                                                                ";
+  static constexpr char kBlanks[] =
+      "                                                                ";
   while (count > 0) {
     const auto take = static_cast<std::size_t>(std::min<long>(count, sizeof kBlanks - 1));
     Append(kBlanks, take);

@@ -100,7 +100,9 @@ TEST_F(TextFileTest, ALineEndsAtCrAndOnlyTheLfRightAfterItBelongsToTheLineEnd) {
 
 TEST_F(TextFileTest, CtrlZEndsTheFile) {
   TextFile file;
-  file.Assign(Put("z.txt", "ab\r\ncd\x1a" "ef\r\ngh\r\n"));
+  file.Assign(Put("z.txt",
+                  "ab\r\ncd\x1a"
+                  "ef\r\ngh\r\n"));
   file.OpenRead();
   EXPECT_FALSE(file.Eof());
   EXPECT_EQ("ab", ReadLineOf(file));
@@ -161,7 +163,9 @@ TEST_F(TextFileTest, LinesAcrossBufferBoundariesAndSkipping) {
 
 TEST_F(TextFileTest, WholeNumbers) {
   TextFile file;
-  file.Assign(Put("n.idx", "  12\r\n-5\t+7\n32767 -32768\x01" "42 tail"));
+  file.Assign(Put("n.idx",
+                  "  12\r\n-5\t+7\n32767 -32768\x01"
+                  "42 tail"));
   file.OpenRead();
   EXPECT_EQ(12, file.ReadInt());
   EXPECT_EQ(-5, file.ReadInt());
@@ -396,8 +400,7 @@ TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
     TextFile file;
     file.Assign(Path("out.fifo"));
     file.Create();
-    EXPECT_THROW(
-        for (;;) file.Write(std::string(4096, 'x')), Stopped);
+    EXPECT_THROW(for (;;) file.Write(std::string(4096, 'x')), Stopped);
   }  // the stop does not wait for the reader either
   const std::string received = Received();
   EXPECT_GE(received.size(), 4096u);

@@ -11,8 +11,7 @@
 
 // countries: each country's code and name, padded as the index file holds them.
 inline Catalogue CatalogueOf(const std::vector<std::pair<const char*, const char*>>& countries,
-                             const std::vector<const char*>& variables, int firstYear,
-                             int years) {
+                             const std::vector<const char*>& variables, int firstYear, int years) {
   Catalogue catalogue;
   for (const auto& [code, name] : countries) {
     CountryEntry& entry = catalogue.countries[++catalogue.countryCount];

@@ -1,7 +1,7 @@
 // The table row of one line, in csv or tsv, with any missing text and any ticks. Read back by
 // a reader written here from RFC 4180 (for tsv, a split at the tabs), the row holds the
-// fields the model of the field rule takes off the line, the name without its end blanks, a lone "."
-// after the name as the missing text, code page bytes as UTF-8; a csv field is quoted exactly
+// fields the model of the field rule takes off the line, the name without its end blanks, a lone
+// "." after the name as the missing text, code page bytes as UTF-8; a csv field is quoted exactly
 // when it holds a comma, a double quote, CR or LF; a line is refused exactly when it lacks a
 // line number, a name or a year, or holds a tsv field with a tab or a line end. A subset's row
 // (the ticked columns) is the row of the subset line the subset job writes.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
-#include "subset/selection_lists.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "subset/selection_lists.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/screen_checks.h"
@@ -47,7 +47,6 @@ Shown Capture(const Screen& screen) {
 
 // The text of a menu row: the items start at column 13.
 std::string Item(const std::string& text) { return std::string(12, ' ') + text; }
-
 
 class PagedListTest : public ::testing::Test {
  protected:

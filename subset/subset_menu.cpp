@@ -61,8 +61,8 @@ void ShowMissingFile(Console& console, MissingDataFile file) {
 
 }  // namespace
 
-void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue,
-                SubsetChoices& choices, const ExtractionDone& done) {
+void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices,
+                const ExtractionDone& done) {
   TextFile indexFile;
   if (!catalogue.dataFileOpen) {
     FileName dataFileName;

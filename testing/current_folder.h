@@ -41,7 +41,7 @@ class CurrentScratchFolder {
   const std::string& path() const { return folder_.path(); }
 
  private:
-  ScratchFolder folder_;   // removed after current_ has gone back to the directory before
+  ScratchFolder folder_;  // removed after current_ has gone back to the directory before
   CurrentFolder current_;
 };
 

@@ -32,7 +32,6 @@ struct FixtureDataSet {
 
 // Writes index as ZEM56.IDX and data as zem56.asc into folder, the current directory unless
 // given.
-void PutDataSet(const std::string& index, const std::string& data,
-                const std::string& folder = ".");
+void PutDataSet(const std::string& index, const std::string& data, const std::string& folder = ".");
 
 #endif  // ZEM56_TESTING_FIXTURE_DATA_SET_H_

@@ -10,8 +10,7 @@
 namespace {
 
 // Clears the screen and asks for a name on row 8 under the title on row 3.
-void AskForName(Console& console, const PromptTitle& title, const char* question,
-                FileName& name) {
+void AskForName(Console& console, const PromptTitle& title, const char* question, FileName& name) {
   console.ClearScreen();
   console.GotoXY(1, 3);
   console.Write(title);
@@ -53,8 +52,7 @@ bool Exists(TextFile& file) {
 
 }  // namespace
 
-void AskInputFile(Console& console, FileName& name, TextFile& file,
-                  const PromptTitle& title) {
+void AskInputFile(Console& console, FileName& name, TextFile& file, const PromptTitle& title) {
   const PromptTitle screenTitle = title;
   for (;;) {
     AskForName(console, screenTitle, "Please enter the input file's name: ", name);
@@ -69,12 +67,11 @@ void AskInputFile(Console& console, FileName& name, TextFile& file,
 }
 
 void AskOutputFile(Console& console, FileName& outputName, TextFile& outputFile,
-                   const FileName& inputName, TextFile& inputFile,
-                   const PromptTitle& title) {
+                   const FileName& inputName, TextFile& inputFile, const PromptTitle& title) {
   const FileName input = inputName;
   const PromptTitle screenTitle = title;
-  const std::string inputPath = inputFile.path().empty() ? file_names::ToSystem(input.view())
-                                                         : inputFile.systemPath();
+  const std::string inputPath =
+      inputFile.path().empty() ? file_names::ToSystem(input.view()) : inputFile.systemPath();
   for (;;) {
     AskForName(console, screenTitle, "Please enter the output file's name: ", outputName);
     if (outputName.empty()) return;

@@ -16,15 +16,13 @@ constexpr std::size_t kPromptTitleWidth = 40;
 using PromptTitle = ShortString<kPromptTitleWidth>;
 
 // On return, name is the file opened for reading, or empty and the file is not open.
-void AskInputFile(Console& console, FileName& name, TextFile& file,
-                  const PromptTitle& title);
+void AskInputFile(Console& console, FileName& name, TextFile& file, const PromptTitle& title);
 
 // On return, outputName is the file created empty for writing, or empty and outputFile is not
 // open. A name equal to inputName, or one that leads to the very file being read, is refused.
 // inputFile is closed on one way of giving up: a no to "Try again? (y/n)" after a failed
 // creation.
 void AskOutputFile(Console& console, FileName& outputName, TextFile& outputFile,
-                   const FileName& inputName, TextFile& inputFile,
-                   const PromptTitle& title);
+                   const FileName& inputName, TextFile& inputFile, const PromptTitle& title);
 
 #endif  // ZEM56_UI_FILE_PROMPTS_H_

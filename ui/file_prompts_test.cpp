@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstring>
-
 #include <filesystem>
 
 #include "console/scripted_backend.h"
@@ -65,7 +64,8 @@ TEST_F(FilePromptsTest, InputThatCannotBeOpenedOffersAnotherTry) {
       "Please enter the input file's name: nothing.asc\n\n"
       "File error.\n"
       "Try again? (y/n)\n",
-      screens[12]) << "the screen when the first answer is awaited";
+      screens[12])
+      << "the screen when the first answer is awaited";
   EXPECT_EQ("Please enter the input file's name:", console.screen().RowText(8).substr(0, 35));
   EXPECT_EQ("", console.screen().RowText(10)) << "each attempt starts from a cleared screen";
 

@@ -27,9 +27,8 @@ bool IsMenuScan(std::uint8_t code) {
 
 }  // namespace
 
-void ChooseFromMenu(Console& console, std::int16_t& result, std::int16_t count,
-                    std::int16_t column, std::int16_t topRow, const MenuItems& items,
-                    std::int16_t initial) {
+void ChooseFromMenu(Console& console, std::int16_t& result, std::int16_t count, std::int16_t column,
+                    std::int16_t topRow, const MenuItems& items, std::int16_t initial) {
   // The callers never pass a count outside 1..17; an empty menu just waits for Enter or Esc.
   if (count > MenuItems::kSlots) count = MenuItems::kSlots;
   if (count < 0) count = 0;

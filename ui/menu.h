@@ -18,9 +18,7 @@ class MenuItems {
  public:
   static constexpr int kSlots = 17;
   MenuItem& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
-  const MenuItem& operator[](int slot) const {
-    return slots_[static_cast<std::size_t>(slot - 1)];
-  }
+  const MenuItem& operator[](int slot) const { return slots_[static_cast<std::size_t>(slot - 1)]; }
 
  private:
   std::array<MenuItem, kSlots> slots_;
@@ -29,8 +27,7 @@ class MenuItems {
 // Draws items 1..count from `column` on rows topRow.., the help line on row topRow+count+2,
 // and lets the cursor keys move the highlight, starting on `initial` (0 or less: item 1;
 // above count: the last). result becomes the item on which Enter was pressed, or 0 for Esc.
-void ChooseFromMenu(Console& console, std::int16_t& result, std::int16_t count,
-                    std::int16_t column, std::int16_t topRow, const MenuItems& items,
-                    std::int16_t initial);
+void ChooseFromMenu(Console& console, std::int16_t& result, std::int16_t count, std::int16_t column,
+                    std::int16_t topRow, const MenuItems& items, std::int16_t initial);
 
 #endif  // ZEM56_UI_MENU_H_

@@ -23,7 +23,7 @@ struct MenuRun {
 };
 
 MenuRun RunMenu(ScriptedBackend& keys, const MenuItems& items, std::int16_t count,
-            std::int16_t initial, std::int16_t column = 13, std::int16_t top = 10) {
+                std::int16_t initial, std::int16_t column = 13, std::int16_t top = 10) {
   Console console(keys);
   std::int16_t result = 99;
   ChooseFromMenu(console, result, count, column, top, items, initial);
@@ -76,10 +76,17 @@ TEST(ChooseFromMenuTest, MovementKeys) {
     std::int16_t initial;
     std::int16_t expected;
   } kCases[] = {
-      {{scan::kUp}, 1, 3},       {{scan::kLeft}, 1, 3},       {{scan::kDown}, 3, 1},
-      {{scan::kRight}, 3, 1},    {{scan::kDown}, 1, 2},       {{scan::kUp}, 3, 2},
-      {{scan::kHome}, 3, 1},     {{scan::kPageUp}, 2, 1},     {{scan::kEnd}, 1, 3},
-      {{scan::kPageDown}, 1, 3}, {{scan::kDown, scan::kDown, scan::kDown, scan::kLeft}, 1, 3},
+      {{scan::kUp}, 1, 3},
+      {{scan::kLeft}, 1, 3},
+      {{scan::kDown}, 3, 1},
+      {{scan::kRight}, 3, 1},
+      {{scan::kDown}, 1, 2},
+      {{scan::kUp}, 3, 2},
+      {{scan::kHome}, 3, 1},
+      {{scan::kPageUp}, 2, 1},
+      {{scan::kEnd}, 1, 3},
+      {{scan::kPageDown}, 1, 3},
+      {{scan::kDown, scan::kDown, scan::kDown, scan::kLeft}, 1, 3},
   };
   for (const auto& c : kCases) {
     ScriptedBackend keys;

@@ -20,8 +20,7 @@ ShortString<kMostSpaces> Spaces(std::int16_t count);
 void ReadInteger(Console& console, std::int16_t& value);
 
 // ReadInteger until the value lies from low to high, then ends the line.
-void ReadIntegerInRange(Console& console, std::int16_t& value, std::int16_t low,
-                        std::int16_t high);
+void ReadIntegerInRange(Console& console, std::int16_t& value, std::int16_t low, std::int16_t high);
 
 // Waits for Y, y, N or n, echoes it and ends the line; true for yes.
 bool AskYesNo(Console& console);

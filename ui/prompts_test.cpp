@@ -24,9 +24,18 @@ TEST(ReadIntegerTest, ValidLinesAndWrapAround) {
     const char* typed;
     std::int16_t value;
   } kCases[] = {
-      {"0", 0},          {"-", 0},          {"-0", 0},          {"007", 7},
-      {"-12", -12},      {"32767", 32767},  {"32768", -32768},  {"65536", 0},
-      {"65537", 1},      {"-32768", -32768}, {"-65535", 1},     {"1234567890123", 722},
+      {"0", 0},
+      {"-", 0},
+      {"-0", 0},
+      {"007", 7},
+      {"-12", -12},
+      {"32767", 32767},
+      {"32768", -32768},
+      {"65536", 0},
+      {"65537", 1},
+      {"-32768", -32768},
+      {"-65535", 1},
+      {"1234567890123", 722},
       {"1234567890abc", 722},
   };
   for (const auto& c : kCases) {
@@ -50,7 +59,8 @@ TEST(ReadIntegerTest, BadLinesAreRefusedWithTheBellAndAMessage) {
     EXPECT_EQ(4, value) << bad;
     EXPECT_EQ(1, console.screen().bells()) << bad;
     EXPECT_EQ(std::string(bad).substr(0, std::string(bad).find_last_not_of(' ') + 1),
-              console.screen().RowText(1)) << bad;
+              console.screen().RowText(1))
+        << bad;
     EXPECT_EQ("Must be an integer, re-enter: 4", console.screen().RowText(2)) << bad;
   }
 }
@@ -109,7 +119,7 @@ TEST(AskYesNoTest, TakesOneKeyAndEchoesItAsTyped) {
     const char* echo;
     int bells;
   } kCases[] = {
-      {"y", true, "Y?y", 0}, {"Y", true, "Y?Y", 0}, {"n", false, "Y?n", 0},
+      {"y", true, "Y?y", 0},  {"Y", true, "Y?Y", 0},       {"n", false, "Y?n", 0},
       {"N", false, "Y?N", 0}, {"x1 \rn", false, "Y?n", 4},
   };
   for (const auto& c : kCases) {
