@@ -14,11 +14,13 @@ zem56_packages() {
   local test="$run libgtest-dev libbenchmark-dev tmux python3 groff-base dpkg-dev file lintian"
   # The libFuzzer harnesses: clang and its run-time library of the same version.
   local fuzz="cmake ninja-build clang libclang-rt-14-dev"
+  # The layout check of the C++ sources: the clang-format whose layout is the tree's.
+  local format="clang-format-14"
   case "$1" in
     run) echo "$run" ;;
     test) echo "$test" ;;
     fuzz) echo "$fuzz" ;;
-    ci) echo "$test clang libclang-rt-14-dev" ;;
+    ci) echo "$test clang libclang-rt-14-dev $format" ;;
     *) echo "zem56_require: unknown need '$1'" >&2; return 1 ;;
   esac
 }

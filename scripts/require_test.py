@@ -112,7 +112,7 @@ class RequireTest(unittest.TestCase):
         lines = done.stderr.splitlines()
         self.assertEqual(len(lines), 1, done.stderr)
         missing = ("g++ ninja-build libgtest-dev libbenchmark-dev python3 groff-base dpkg-dev "
-                   "file lintian clang libclang-rt-14-dev")
+                   "file lintian clang libclang-rt-14-dev clang-format-14")
         self.assertIn(f"missing Debian packages: {missing};", lines[0])
         self.assertIn(f"apt-get update && apt-get install -y {missing}", lines[0])
 
