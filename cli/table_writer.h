@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +29,7 @@
 #include "cli/job_end.h"
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
+#include "dataset/output_line.h"
 
 enum class TableFormat { kCsv, kTsv };
 
@@ -63,25 +63,16 @@ struct ValueColumns {
 // byte of the line (an empty name from its two double quotes) and take at most 19 bytes for
 // each: n bytes in UTF-8 give at most 3n and the double quotes round them 2 more, and a lone
 // "." the missing text, at most 7 bytes, quoted and its double quotes doubled, 16.
-class TableRow {
+class TableRow : public OutputLine<19 * kLineWidth + 2, 0> {
  public:
-  static constexpr std::size_t kCapacity = 19 * kLineWidth + 2;
-
-  std::string_view view() const { return std::string_view(bytes_, size_); }
-  void clear() { size_ = 0; }
-  void push_back(char c) {
-    if (size_ == kCapacity) std::abort();  // past the bound above: a programming error
-    bytes_[size_++] = c;
-  }
-  void append(std::string_view text) {
-    if (text.size() > kCapacity - size_) std::abort();
-    for (const char c : text) bytes_[size_++] = c;
-  }
+  void clear() { Clear(); }
+  void push_back(char c) { AppendChar(c); }
+  void append(std::string_view text) { Append(text); }
   // Appends text when every character of it is one that `plain` passes, and gives back
   // whether it did; one pass, as nearly every field of a row is plain.
   template <typename Plain>
   bool AppendIfAll(std::string_view text, Plain plain) {
-    if (text.size() > kCapacity - size_) std::abort();
+    if (text.size() > kCapacity - size_) text = text.substr(0, kCapacity - size_);
     std::size_t size = size_;
     for (const char c : text) {
       if (!plain(c)) return false;
@@ -90,10 +81,6 @@ class TableRow {
     size_ = size;
     return true;
   }
-
- private:
-  char bytes_[kCapacity];
-  std::size_t size_ = 0;
 };
 
 class TableWriter {

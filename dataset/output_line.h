@@ -26,6 +26,10 @@ class OutputLine {
     for (std::size_t i = 0; i < take; ++i) to[i] = text[i];
     size_ += take;
   }
+  // Appends c, when it fits.
+  void AppendChar(char c) {
+    if (size_ < kCapacity) bytes_[size_++] = c;
+  }
 
  protected:
   static constexpr std::size_t kSlack = Slack;
