@@ -1,17 +1,12 @@
 // The in-place forms of the field scanner, over a line cursor.
 #include "dataset/field_scanner.h"
 
-#include <cstring>
-
 namespace {
 
-// Gives line the tail that cursor left, without letting the copy overlap its source.
+// Gives line the tail that cursor left; the cursor's copy is apart from the line.
 void KeepRest(DataLine& line, const LineCursor& cursor) {
   const std::string_view rest = cursor.rest();
-  if (rest.size() == line.size()) return;
-  char tail[kLineWidth];
-  std::memcpy(tail, rest.data(), rest.size());
-  line.Assign(std::string_view(tail, rest.size()));
+  if (rest.size() != line.size()) line.Assign(rest);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 // consumed. Nothing beyond the line's last character is ever looked at.
 //
 // Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in
-// place, and LineCursor walks a line without copying it (for the line cores of the
-// extraction and the conversion), or copies a field as it scans it (CopyNextField).
+// place, and LineCursor walks its copy of a line (for the line cores of the extraction and
+// the conversion), or copies a field as it scans it (CopyNextField).
 #ifndef ZEM56_DATASET_FIELD_SCANNER_H_
 #define ZEM56_DATASET_FIELD_SCANNER_H_
 
@@ -25,12 +25,21 @@ constexpr std::size_t kFieldWidth = 30;  // a field keeps at most this many char
 using DataLine = ShortString<kLineWidth>;
 using Field = ShortString<kFieldWidth>;
 
-// A read position in one data line. The fields it gives back are views into the line, so
-// the line's storage must outlive them; they hold at most kFieldWidth characters.
+// A read position in a copy of one data line, the line's first kLineWidth characters. The
+// fields it gives back are views into that copy, so the cursor must outlive them; they hold
+// at most kFieldWidth characters.
+//
+// The copy is followed by a double quote of the cursor's own, a stop mark one past the line's
+// last character. Every scan ends at a double quote if not sooner, so each one stops at the
+// mark and tests one condition per character, not the line's end as well; whether it stopped
+// at the end is asked once, after. The caller's line is read once, by the copy.
 class LineCursor {
  public:
-  // Looks at the first kLineWidth characters of line at most.
-  explicit LineCursor(std::string_view line) : rest_(line.substr(0, kLineWidth)) {}
+  explicit LineCursor(std::string_view line) : end_(bytes_ + line.copy(bytes_, kLineWidth)) {
+    bytes_[end_ - bytes_] = kStop;
+  }
+  LineCursor(const LineCursor&) = delete;
+  LineCursor& operator=(const LineCursor&) = delete;
 
   // The field not in quotes after any blanks; count is the number of blanks skipped. A line
   // of blanks only (or an empty one) gives the empty field and is left as it was, with count
@@ -38,14 +47,13 @@ class LineCursor {
   // field, or is empty when the field ran to its end. A double quote as the first character
   // after the blanks gives the empty field, only the blanks being consumed.
   std::string_view NextField(std::int16_t& count) {
-    const char* const end = rest_.data() + rest_.size();
-    const char* start = rest_.data();
-    while (start != end && *start == kBlank) ++start;
-    count = CountOf(start - rest_.data());
-    if (start == end) return {};  // blanks only: they stay in the line
+    const char* start = at_;
+    while (*start == kBlank) ++start;
+    count = CountOf(start - at_);
+    if (start == end_) return {};  // blanks only: they stay in the line
     const char* stop = start;
-    while (stop != end && *stop != kBlank && *stop != kQuote) ++stop;
-    rest_ = Span(stop, end);
+    while (*stop != kBlank && *stop != kQuote) ++stop;
+    at_ = stop;
     return Cut(start, stop);
   }
 
@@ -54,25 +62,23 @@ class LineCursor {
   // holds, keptBlanks at most. `to` has room for rest().size() characters. Gives back the
   // end of the copy.
   char* CopyNextField(char* to, std::int16_t& count, std::int16_t keptBlanks = 0) {
-    const char* const end = rest_.data() + rest_.size();
-    const char* at = rest_.data();
+    const char* at = at_;
     char* const blanks = to;
     if (keptBlanks > 0) {
-      while (at != end && *at == kBlank) *to++ = *at++;  // copied as they are skipped
+      while (*at == kBlank) *to++ = *at++;  // copied as they are skipped
     } else {
-      while (at != end && *at == kBlank) ++at;
+      while (*at == kBlank) ++at;
     }
-    count = CountOf(at - rest_.data());
+    count = CountOf(at - at_);
     if (count > keptBlanks) to = blanks + keptBlanks;
-    if (at == end) return to;  // blanks only: they stay in the line
+    if (at == end_) return to;  // blanks only: they stay in the line
     // n counts the field's characters as they are copied; the copy keeps kFieldWidth of them.
-    const std::ptrdiff_t left = end - at;
     std::ptrdiff_t n = 0;
-    while (n != left && at[n] != kBlank && at[n] != kQuote) {
+    while (at[n] != kBlank && at[n] != kQuote) {
       to[n] = at[n];
       ++n;
     }
-    rest_ = Span(at + n, end);
+    at_ = at + n;
     return to + (n < kWidest ? n : kWidest);
   }
 
@@ -81,25 +87,25 @@ class LineCursor {
   // left as it was, with count its length. Otherwise the line then starts just after the
   // closing double quote, or is empty when there is none.
   std::string_view NextQuotedField(std::int16_t& count) {
-    const char* const end = rest_.data() + rest_.size();
-    const char* open = rest_.data();
-    while (open != end && *open != kQuote) ++open;
-    count = CountOf(open - rest_.data());
-    if (open == end) return {};  // no double quote: the line stays as it was
+    const char* open = at_;
+    while (*open != kQuote) ++open;
+    count = CountOf(open - at_);
+    if (open == end_) return {};  // no double quote: the line stays as it was
     const char* const start = open + 1;
     const char* close = start;
-    while (close != end && *close != kQuote) ++close;
-    rest_ = close == end ? Span(end, end) : Span(close + 1, end);
+    while (*close != kQuote) ++close;
+    at_ = close == end_ ? end_ : close + 1;
     return Cut(start, close);
   }
 
   // What is left of the line.
-  std::string_view rest() const { return rest_; }
-  bool empty() const { return rest_.empty(); }
+  std::string_view rest() const { return Span(at_, end_); }
+  bool empty() const { return at_ == end_; }
 
  private:
   static constexpr char kBlank = ' ';
   static constexpr char kQuote = '"';
+  static constexpr char kStop = kQuote;  // ends every scan, the line's end included
   static constexpr std::ptrdiff_t kWidest = kFieldWidth;
 
   // A line holds at most kLineWidth characters, so every count fits.
@@ -112,7 +118,9 @@ class LineCursor {
     return Span(begin, end).substr(0, kFieldWidth);
   }
 
-  std::string_view rest_;
+  char bytes_[kLineWidth + 1];  // the line, then the stop mark
+  const char* const end_;       // the stop mark
+  const char* at_ = bytes_;
 };
 
 // LineCursor::NextField on a line that is shortened in place.

@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineCursor cursor(text);
   DataLine inPlace(text);
   ReferenceLine model(text);
-  FUZZ_CHECK(cursor.rest() == line && inPlace.view() == line);
+  // The cursor walks its own copy of the line.
+  const std::string_view copy = cursor.rest();
+  FUZZ_CHECK(copy == line && copy.data() != line.data() && inPlace.view() == line);
   for (int call = 0; call < 16; ++call) {
     const std::string_view before = cursor.rest();
     const bool quoted = ((calls >> call) & 1) != 0;
@@ -34,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(field.size() <= kFieldWidth);
     FUZZ_CHECK(count >= 0 && static_cast<std::size_t>(count) <= before.size());
-    // The cursor only ever moves forward inside the line.
+    // The cursor only ever moves forward inside its copy.
     FUZZ_CHECK(after.size() <= before.size());
-    FUZZ_CHECK(after.data() + after.size() == line.data() + line.size());
-    FUZZ_CHECK(field.empty() || (field.data() >= line.data() &&
-                                 field.data() + field.size() <= line.data() + line.size()));
+    FUZZ_CHECK(after.data() + after.size() == copy.data() + copy.size());
+    FUZZ_CHECK(field.empty() || (field.data() >= copy.data() &&
+                                 field.data() + field.size() <= copy.data() + copy.size()));
     int modelCount = -1;
     const std::string modelField =
         quoted ? model.NextQuotedField(modelCount) : model.NextField(modelCount);
