@@ -24,12 +24,15 @@ void ConvertLine(std::string_view line, const ConversionOptions& options, Conver
 
 void ConvertedLine::AppendValues(LineCursor& cursor, const Setting& separator,
                                  const Setting& marker) {
-  const char* const limit = bytes_ + kCapacity + kSlack;
+  // A field of n characters (n >= 1) puts at most kSettingWidth * (n + 1) characters at the
+  // end of the line with its separator, whole-piece copies included, and the empty field that
+  // ends the line one separator's copy; the fields and the blanks between them come from the
+  // rest of the line. So with the room below no field can overrun, and the room is checked
+  // once, here; the capacity always leaves it (kConvertedLineWidth).
+  if (kCapacity - size_ < kSettingWidth * (cursor.rest().size() + 2)) return;
   char* end = bytes_ + size_;
   std::int16_t count = 0;  // the blanks before a field do not reach the output
   for (bool first = true;; first = false) {
-    // Room for a separator, the rest of the line and the marker put over a field's start.
-    if (static_cast<std::size_t>(limit - end) < kSlack + cursor.rest().size()) break;
     char* const field = first ? end : Put(end, separator);
     char* const fieldEnd = cursor.CopyNextField(field, count);
     if (fieldEnd == field) break;  // the empty field ends the line, without its separator

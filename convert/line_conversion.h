@@ -17,12 +17,14 @@
 
 // The text of one converted line, without its line end. Its capacity holds the longest
 // line any input line of kLineWidth characters can give, whatever the settings, so a
-// converted line is never cut: with S = kSettingWidth, a value field of n characters
-// (n >= 1) is followed by a blank unless it is the last, and gives at most max(n, S) + S <=
-// S * (n + 1) characters with its separator; the line number and the name come out no longer
-// than they went in; and the separator after each of them and the symbols on both sides of
-// the name add at most 4 * S more.
-constexpr std::size_t kConvertedLineWidth = kSettingWidth * (kLineWidth + 4);
+// converted line is never cut. With S = kSettingWidth: the line number and the name come out
+// no longer than they went in, and the separator after each of them and the symbols on both
+// sides of the name add at most 4 * S; a value field of n characters (n >= 1) is followed by
+// a blank unless it is the last, and puts at most max(n, S) + S <= S * (n + 1) characters at
+// the line's end with its separator, whole-piece copies included, so the values of a rest of
+// r characters put at most S * (r + 2) there, the empty field's separator included. Line
+// number, name and rest come to kLineWidth characters at most.
+constexpr std::size_t kConvertedLineWidth = kSettingWidth * (kLineWidth + 6);
 class ConvertedLine : public OutputLine<kConvertedLineWidth, 2 * kSettingWidth> {
  public:
   using OutputLine::Append;

@@ -133,6 +133,14 @@ TEST(ConvertedLineTest, AnAppendBeyondTheCapacityIsCut) {
   out.AppendNextField(cursor);
   EXPECT_EQ(ConvertedLine::kCapacity, out.view().size());
   EXPECT_TRUE(cursor.empty()) << "the field was taken all the same";
+
+  // The values go in only where all of them would fit, whatever they turn out to be.
+  ConvertedLine nearlyFull;
+  const std::string most(ConvertedLine::kCapacity - 20, 'x');
+  nearlyFull.Append(most);
+  LineCursor values(" 1 2");
+  nearlyFull.AppendValues(values, Setting("  "), Setting("."));
+  EXPECT_EQ(most, nearlyFull.view());
 }
 
 // Random lines and settings: mostly lines in the data line layout with flaws here and there,
