@@ -356,6 +356,12 @@ void TextFile::SkipLine() {
 }
 
 std::size_t TextFile::ReadLine(char* out, std::size_t max) {
+  const std::string_view line = ReadLineView(out, max);
+  if (line.data() != out) std::memcpy(out, line.data(), line.size());
+  return line.size();
+}
+
+std::string_view TextFile::ReadLineView(char* scratch, std::size_t max) {
   RequireReading();
   // The common case in one go: the whole line and the character after its CR are buffered.
   if (begin_ < end_) {
@@ -364,17 +370,15 @@ std::size_t TextFile::ReadLine(char* out, std::size_t max) {
     if (cr != nullptr) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
       if (begin_ + length + 1 < end_) {
-        const std::size_t take = std::min(length, max);
-        std::memcpy(out, from, take);
         begin_ += length + 1;
         if (buffer_[begin_] == '\n') ++begin_;
-        return take;
+        return std::string_view(from, std::min(length, max));
       }
     }
   }
-  const std::size_t stored = ReadText(out, max);
+  const std::size_t stored = ReadText(scratch, max);
   SkipLine();
-  return stored;
+  return std::string_view(scratch, stored);
 }
 
 void TextFile::SkipLines(long count) {

@@ -110,6 +110,10 @@ class TextFile {
   // ReadText then SkipLine: the rest of a longer line is dropped. Gives back how many
   // characters were stored.
   std::size_t ReadLine(char* out, std::size_t max);
+  // ReadLine without the copy where none is needed: the line is given in the file's own
+  // buffer when it stands there whole, else read into scratch (max characters at most). The
+  // view holds until the next call on the file.
+  std::string_view ReadLineView(char* scratch, std::size_t max);
   template <std::size_t N>
   void ReadLine(ShortString<N>& out) {
     char buffer[N];

@@ -45,8 +45,7 @@ void ConvertLines(TextFile& input, TextFile& output, const ConversionOptions& op
   char line[kLineWidth];
   ConvertedLine converted;
   while (!input.Eof()) {
-    const std::size_t length = input.ReadLine(line, sizeof line);
-    ConvertLine(std::string_view(line, length), options, converted);
+    ConvertLine(input.ReadLineView(line, sizeof line), options, converted);
     output.Write(converted.view());
     output.WriteLn();
   }

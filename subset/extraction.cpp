@@ -66,8 +66,7 @@ bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int1
         dataFile.SkipLine();
         continue;
       }
-      const std::size_t length = dataFile.ReadLine(line, sizeof line);
-      if (!visit(std::string_view(line, length), (j - 1) * blockLines + i)) return false;
+      if (!visit(dataFile.ReadLineView(line, sizeof line), (j - 1) * blockLines + i)) return false;
     }
     dataFile.SkipLines(blockLines - yearCount);
   }

@@ -33,7 +33,8 @@ void ShowProgress(Console& console, int j, int lastCountry);
 using ExtractionProgress = std::function<void(int j)>;
 
 // Told each ticked line of the data file in turn, as read (at most kLineWidth characters),
-// with its number in the data file counted from 1; gives back false to stop the reading.
+// with its number in the data file counted from 1; gives back false to stop the reading. The
+// line's text holds only during the call.
 using TickedLineVisitor = std::function<bool(std::string_view line, long lineNumber)>;
 
 // Reads the data file from where it stands (its start) through the block of country
