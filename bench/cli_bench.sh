@@ -16,7 +16,8 @@
 # before the clock starts. Reports the median wall time of each, its ratio to cat's, and the
 # peak memory of the jobs on this data set and on a small one, which should be the same.
 # ZEM56_BENCH_BESIDE=PROGRAM runs every zem56 command with PROGRAM too, in the same rounds
-# (another build of the program, to compare two versions side by side).
+# (another build of the program, to compare two versions side by side); several programs are
+# separated by colons.
 #
 # The conversions also run beside bench/plain_loop.cpp, the plain loop the conversion is to keep
 # up with, compiled here with the flags of the release build.
@@ -49,7 +50,8 @@ python3 - "$build/zem56" "$scratch" "$rounds" "$gigabytes" "$beside" <<'PY'
 import os, statistics, subprocess, sys, time
 
 zem56, scratch, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
-gigabytes, beside = float(sys.argv[4]), sys.argv[5]
+gigabytes = float(sys.argv[4])
+beside = [program for program in sys.argv[5].split(":") if program]
 largest = os.path.join(scratch, "largest")
 data = os.path.join(largest, "zem56.asc")
 out = os.path.join(scratch, "out")
@@ -104,8 +106,8 @@ plain_loop = os.path.join(scratch, "plain_loop")
 commands = {"cat zem56.asc > FILE": (["cat", "zem56.asc"], "out")}
 commands.update(zem56_commands(zem56))
 commands["plain loop zem56.asc FILE"] = ([plain_loop, "zem56.asc", out], None)
-if beside:
-    commands.update(zem56_commands(beside, " [%s]" % beside))
+for other in beside:
+    commands.update(zem56_commands(other, " [%s]" % other))
 print("load average before: %.2f %.2f %.2f" % os.getloadavg())
 medians = measure(commands, rounds)
 print("data file: %d bytes; %d rounds, interleaved; median wall time of the whole process"
@@ -121,9 +123,9 @@ if gigabytes > 0:
     commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out"),
                 "zem56 convert big.asc -o FILE": ([zem56, "convert", "big.asc", "-o", out], None),
                 "plain loop big.asc FILE": ([plain_loop, "big.asc", out], None)}
-    if beside:
-        commands["zem56 convert big.asc -o FILE [%s]" % beside] = (
-            [beside, "convert", "big.asc", "-o", out], None)
+    for other in beside:
+        commands["zem56 convert big.asc -o FILE [%s]" % other] = (
+            [other, "convert", "big.asc", "-o", out], None)
     big_rounds = max(3, rounds // 4)
     medians = measure(commands, big_rounds)
     print("big.asc: %d bytes; %d rounds, interleaved" % (os.path.getsize(big), big_rounds))
