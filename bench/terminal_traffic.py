@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the screens send to a real terminal, key by key: the bytes the program writes to an
 80x25 pseudo-terminal for its first screen, a highlight move, a tick in the country list and a
-page turn, each taken once the program has been quiet for a while. With several programs they
-take turns on the same keys, to compare two builds side by side.
+page turn, each taken once the program has answered the key and then been quiet for a while.
+Several programs are given the same keys one after the other, to compare builds side by side.
 
   bench/terminal_traffic.py [--data DIR] PROGRAM [PROGRAM ...]
 
@@ -19,7 +19,8 @@ import sys
 import termios
 import time
 
-QUIET = 0.4  # seconds without output that end a step
+FIRST = 5.0  # seconds a step may wait for the first byte of the program's answer
+QUIET = 0.4  # seconds without output after it that end a step
 STEPS = [
     ("first screen", None),
     ("Enter: Output a Subset", b"\r"),
@@ -34,10 +35,12 @@ LEAVE = [b"\x1b", b"\x1b", b"\x1b[A", b"\r"]  # back out of the list and Exit
 
 
 def take(fd, quiet):
-    """Everything the program writes until it is quiet for `quiet` seconds."""
+    """Everything the program writes until it is quiet for `quiet` seconds once it has begun
+    (waiting up to FIRST seconds for it to begin, so that a slow start is not taken as
+    silence)."""
     got = b""
     while True:
-        ready, _, _ = select.select([fd], [], [], quiet)
+        ready, _, _ = select.select([fd], [], [], quiet if got else max(quiet, FIRST))
         if not ready:
             return got
         try:
