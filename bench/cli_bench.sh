@@ -75,7 +75,7 @@ variables = subprocess.run([zem56, "list", "variables"], cwd=largest, check=True
 every_other = ",".join(variables[::2])
 
 def zem56_commands(program, tag=""):
-    return {
+    commands = {
         "zem56 subset -c all -y all -v all -o FILE" + tag:
             ([program, "subset", "-c", "all", "-y", "all", "-v", "all", "-o", out], None),
         "zem56 subset -v (every other) -o FILE" + tag:
@@ -88,6 +88,12 @@ def zem56_commands(program, tag=""):
         # Start-up with the index read, and nothing more.
         "zem56 list countries > FILE" + tag: ([program, "list", "countries"], "out"),
     }
+    # An older build beside this one may not write tables yet.
+    usage = subprocess.run([program, "subset", "--help"], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True).stdout
+    if "--format" not in usage:
+        del commands["zem56 subset -c all -y all -v all --format csv -o FILE" + tag]
+    return commands
 
 def measure(commands, rounds):
     times = {name: [] for name in commands}
