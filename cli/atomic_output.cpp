@@ -26,6 +26,13 @@ bool StatOf(const std::string& path, struct stat& info) {
                      : file_system::Stat(path.c_str(), &info) == 0;
 }
 
+// The folder that holds the file path names: "." for a bare name, "/" for one in the root.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Follows the symbolic links path names into the file it stands for, also when the last link
 // names a file that is not there yet. A link
 // that another user planted in a folder everyone may write to and only owners may delete
@@ -43,9 +50,7 @@ JobEnd FollowLinks(std::string& path, const std::string& name) {
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
     std::string next(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
+    const std::string folder = FolderOf(path);
     struct stat link {};
     struct stat holder {};
     if (file_system::LinkStat(path.c_str(), &link) != 0) return IoFailure(path, errno);
@@ -68,8 +73,7 @@ std::string TemporaryPattern(const std::string& target) {
   static constexpr std::string_view kSuffix = ".zem56-XXXXXX";
   const std::size_t slash = target.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  const std::string folder = nameAt == 0 ? "." : nameAt == 1 ? "/" : target.substr(0, slash);
-  long limit = file_system::NameLimit(folder.c_str());
+  long limit = file_system::NameLimit(FolderOf(target).c_str());
   if (limit <= static_cast<long>(kSuffix.size())) limit = NAME_MAX;
   const std::size_t room = static_cast<std::size_t>(limit) - kSuffix.size();
   std::size_t end = target.size();
