@@ -14,6 +14,7 @@
 #include "console/scripted_backend.h"
 #include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "dataset/test_catalogue.h"
 #include "subset/extraction.h"
 #include "tools/data_set_generator.h"
 
@@ -23,19 +24,12 @@ constexpr const char* kDataFile = "zem56.asc";
 constexpr const char* kOutputName = "subset.asc";
 constexpr const char* kCopyCase = "Copy/LargestDataSet";
 
-void LoadCatalogue(Catalogue& catalogue) {
-  TextFile index;
-  index.Assign("ZEM56.IDX");
-  index.OpenRead();
-  LoadCatalogue(index, catalogue);
-}
-
 // The whole extraction run on its own console, the output prompt (a new file) and the header
 // question (no) answered from a script.
 class Extraction {
  public:
   Extraction(bool firstCountryOnly, bool everyOtherVariable) {
-    LoadCatalogue(catalogue_);
+    catalogue_ = CatalogueIn(".");
     for (int k = 1; k <= catalogue_.countryCount; ++k) {
       catalogue_.countries[k].selected = !firstCountryOnly || k == 1;
     }

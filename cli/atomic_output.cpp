@@ -26,7 +26,7 @@ bool StatOf(const std::string& path, struct stat& info) {
                      : file_system::Stat(path.c_str(), &info) == 0;
 }
 
-// The folder that holds path: "." for a name without one, "/" for a name at the root.
+// The folder that holds the file path names: "." for a bare name, "/" for one in the root.
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

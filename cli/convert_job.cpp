@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/atomic_output.h"
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
+#include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
@@ -67,12 +69,9 @@ enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
 // which no conversion may overwrite.
 std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
   std::vector<JobInput> files = {{inputName, "the input"}};
-  if (const std::string data = FindIgnoringCase(kDataFileName); !data.empty()) {
-    files.push_back({data, "the data set's data file"});
-  }
-  if (const std::string index = FindIgnoringCase(kIndexFileName); !index.empty()) {
-    files.push_back({index, "the data set's index file"});
-  }
+  const std::string data = FindIgnoringCase(kDataFileName);
+  const std::string index = FindIgnoringCase(kIndexFileName);
+  for (JobInput& file : DataSetFiles(data, index)) files.push_back(std::move(file));
   return files;
 }
 

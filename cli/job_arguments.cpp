@@ -39,6 +39,8 @@ JobEnd Refused(const std::string& given, const std::vector<option>& longOptions,
 
 }  // namespace
 
+std::string TryHelp(const std::string& job) { return ". Try 'zem56 " + job + " --help'."; }
+
 JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& options,
                          JobArguments& parsed) {
   const std::string job = argv[0];
@@ -58,7 +60,7 @@ JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& op
   longOptions.push_back({"help", no_argument, nullptr, kHelp});
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
-  const std::string tryHelp = ". Try 'zem56 " + job + " --help'.";
+  const std::string tryHelp = TryHelp(job);
   optind = 0;  // starts afresh, also on a second job in the same process
   opterr = 0;
   for (;;) {

@@ -32,4 +32,7 @@ struct JobOption {
 JobEnd ParseJobArguments(int argc, char** argv, const std::vector<JobOption>& options,
                          JobArguments& parsed);
 
+// ". Try 'zem56 JOB --help'.", the end of a message on a job's command line.
+std::string TryHelp(const std::string& job);
+
 #endif  // ZEM56_CLI_JOB_ARGUMENTS_H_

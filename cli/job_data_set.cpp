@@ -55,6 +55,12 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
 }
 
 std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet) {
-  return {{dataSet.dataFile.path(), "the data set's data file"},
-          {dataSet.indexPath, "the data set's index file"}};
+  return DataSetFiles(dataSet.dataFile.path(), dataSet.indexPath);
+}
+
+std::vector<JobInput> DataSetFiles(const std::string& dataPath, const std::string& indexPath) {
+  std::vector<JobInput> files;
+  if (!dataPath.empty()) files.push_back({dataPath, "the data set's data file"});
+  if (!indexPath.empty()) files.push_back({indexPath, "the data set's index file"});
+  return files;
 }

@@ -28,5 +28,7 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
 
 // The two files of an open data set, which no job may write.
 std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet);
+// The same for the data set's files at these paths, one that is empty (not found) left out.
+std::vector<JobInput> DataSetFiles(const std::string& dataPath, const std::string& indexPath);
 
 #endif  // ZEM56_CLI_JOB_DATA_SET_H_

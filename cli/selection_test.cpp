@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/padding.h"
 #include "dataset/test_catalogue.h"
 
 namespace {
@@ -219,6 +220,26 @@ TEST(TickTest, OneSelectionAsText) {
   EXPECT_TRUE(TickCountries(std::string("DEU,ghana"), catalogue).done());
   EXPECT_TRUE(catalogue.countries[2].selected && catalogue.countries[3].selected);
   EXPECT_FALSE(catalogue.countries[1].selected);
+}
+
+// The item LiteralItem writes for a name ticks that name alone, also where the name holds a
+// backslash beside a wildcard character, and stands as the name itself where it holds none.
+TEST(TickTest, ALiteralItemNamesItsEntryAlone) {
+  const std::vector<const char*> variables = {"A*    ", "AB    ",  "A\\*   ", "A\\B   ",
+                                              "A?[   ", "A\\\\  ", "AXY   "};
+  const struct {
+    int entry;
+    const char* item;
+  } cases[] = {{1, "A[*]"}, {2, "AB"}, {3, "A\\\\[*]"}, {4, "A\\B"}, {5, "A[?][[]"}, {6, "A\\\\"}};
+  for (const auto& c : cases) {
+    Catalogue catalogue = CatalogueOf(kCountries, variables, 1990, 5);
+    const std::string item = LiteralItem(TrimBlanks(catalogue.variables[c.entry].name));
+    EXPECT_EQ(c.item, item);
+    ASSERT_TRUE(TickVariables(item, catalogue).done()) << item;
+    for (int k = 1; k <= catalogue.variableCount; ++k) {
+      EXPECT_EQ(k == c.entry, catalogue.variables[k].selected) << item << " ticks " << k;
+    }
+  }
 }
 
 }  // namespace

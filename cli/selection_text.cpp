@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/selection.h"
@@ -98,12 +99,12 @@ std::optional<std::string> ListText(
 std::string Trimmed(std::string_view field) { return std::string(TrimBlanks(field)); }
 
 // A field as the readers take it: bare, and where it holds a wildcard character also as the
-// pattern that matches it alone, each such character in brackets ("[*]") and a backslash
-// escaped, for a reader that takes wildcards.
+// pattern that matches it alone (LiteralItem), for a reader that takes wildcards.
 std::vector<std::string> AsItems(std::string_view field) {
   const std::string bare = Trimmed(field);
-  if (bare.find_first_of("*?[") == std::string::npos) return {bare};
-  return {bare, LiteralItem(bare)};
+  std::string literal = LiteralItem(bare);
+  if (literal == bare) return {bare};
+  return {bare, std::move(literal)};
 }
 
 std::string YearText(const Catalogue& catalogue, int entry) {

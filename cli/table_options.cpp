@@ -39,7 +39,7 @@ bool TakeTableOption(int option, const std::string& value, TableChoice& choice) 
 
 JobEnd ChooseTable(const TableChoice& choice, const std::string& job, bool missingNeedsFormat,
                    const std::string& layoutOption, TableOptions& table) {
-  const std::string tryHelp = ". Try 'zem56 " + job + " --help'.";
+  const std::string tryHelp = TryHelp(job);
   if (!choice.formatGiven) {
     if (choice.noHeader) return BadInput("--no-header" + kNeedsFormat + tryHelp);
     if (choice.crlf) return BadInput("--crlf" + kNeedsFormat + tryHelp);

@@ -116,6 +116,7 @@ data   zem56 subset -v gdp => GDPGR ; GDPPC
 data   zem56 subset -v pop,GDPP => pop,GDPPC
 data   zem56 subset -c Germany -v POP -y 1990 --header -v  => 'EXP[*]' ; GDPGR ; GDPPC ; POP ; all
 data   zem56 subset -v POP,e => POP,'EXP[*]'
+backslash zem56 subset -v a => 'A\\[*]' ; 'A\b' ; all
 data   zem56 subset -d ../other -c T => 'Trinidad & Tob' ; Tunisia
 data   zem56 subset -c T| -d ../other => 'Trinidad & Tob' ; Tunisia
 data   zem56 subset --dir=../other -v  => LABOR ; all

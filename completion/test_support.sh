@@ -28,13 +28,14 @@ write_data_set() {
 }
 
 # In folder $1: the data set data/ (with a folder and a file name holding a blank beside it,
-# and a variable whose name would be a pattern), the data set other/ and negative/, whose years
-# begin before 0.
+# and a variable whose name would be a pattern), the data set other/, negative/, whose years
+# begin before 0, and backslash/, whose variables hold a backslash.
 zem56_completion_fixture() {
   write_data_set "$1/data" 1990 1991 "POP GDPPC GDPGR EXP*" \
     2 "Korea, Rep." 14 "Costa Rica" 27 "Cote d'Ivoire" 130 Germany 131 Georgia
   write_data_set "$1/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
   write_data_set "$1/negative" -2 0 "POP" 5 Chad
+  write_data_set "$1/backslash" 1990 1990 'A\* A\b' 3 Mali
   mkdir "$1/data/subsets"
   touch "$1/data/subsets/a.asc" "$1/data/notes file.txt"
 }

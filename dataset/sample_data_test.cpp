@@ -7,6 +7,7 @@
 #include "dataset/catalogue.h"
 #include "dataset/data_files.h"
 #include "dataset/field_scanner.h"
+#include "dataset/test_catalogue.h"
 #include "testing/current_folder.h"
 #include "testing/data_set_check.h"
 
@@ -14,20 +15,10 @@ namespace {
 
 const std::string kSampleDir = ZEM56_SAMPLE_DIR;
 
-// The sample's catalogue, as the program loads it.
-Catalogue SampleCatalogue() {
-  TextFile index;
-  index.Assign(kSampleDir + "/ZEM56.IDX");
-  index.OpenRead();
-  Catalogue catalogue;
-  LoadCatalogue(index, catalogue);
-  return catalogue;
-}
-
 TEST(SampleDataTest, DataFileMatchesItsIndex) { EXPECT_TRUE(MatchesItsIndex(kSampleDir)); }
 
 TEST(SampleDataTest, CatalogueHasTheSampleShape) {
-  const Catalogue c = SampleCatalogue();
+  const Catalogue c = CatalogueIn(kSampleDir);
   EXPECT_EQ(c.countryCount, 150);
   EXPECT_GE(c.yearCount, 40);
   EXPECT_EQ(c.variableCount, 30);
@@ -54,7 +45,7 @@ TEST(SampleDataTest, CatalogueHasTheSampleShape) {
 }
 
 TEST(SampleDataTest, SomeValuesAreMissing) {
-  const Catalogue c = SampleCatalogue();
+  const Catalogue c = CatalogueIn(kSampleDir);
   TextFile data;
   data.Assign(kSampleDir + "/zem56.asc");
   data.OpenRead();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "dataset/test_catalogue.h"
 #include "subset/selection_lists.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
@@ -58,10 +58,7 @@ class PagedListTest : public ::testing::Test {
     // The catalogue as the index loads it.
     CurrentScratchFolder dir;
     data.Write();
-    TextFile index;
-    index.Assign("ZEM56.IDX");
-    index.OpenRead();
-    LoadCatalogue(index, catalogue);
+    catalogue = CatalogueIn(".");
     keys.OnWait([this](const Screen& s) { shown.push_back(Capture(s)); });
   }
   // The first screen of every page, in the order they were shown.

@@ -7,20 +7,11 @@
 #include <string>
 
 #include "dataset/catalogue.h"
+#include "dataset/test_catalogue.h"
 #include "testing/data_set_check.h"
 #include "testing/scratch_folder.h"
 
 namespace {
-
-// The catalogue of the data set in dir, as the program loads it.
-Catalogue CatalogueIn(const std::string& dir) {
-  TextFile index;
-  index.Assign(dir + "/ZEM56.IDX");
-  index.OpenRead();
-  Catalogue catalogue;
-  LoadCatalogue(index, catalogue);
-  return catalogue;
-}
 
 // When this fails after a deliberate change to the generator, rewrite the sample with
 // `ninja regenerate_sample` and commit it.
