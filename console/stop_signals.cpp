@@ -333,8 +333,6 @@ void RestoreTerminalOnEmergency(int ttyFd, int outFd, const termios& saved) {
   state.rawModeOn = 1;
 }
 
-void ForgetTerminal() { state.rawModeOn = 0; }
-
 int WakeFd() { return state.wakeRead; }
 
 void Drain() {

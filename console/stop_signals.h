@@ -68,13 +68,13 @@ enum class FrontEnd {
 // Makes the wake-up pipe and installs the handlers. Throws std::system_error when the pipe
 // cannot be made; nothing is installed then.
 void Install(FrontEnd frontEnd);
-// Puts the handlers back as they were found, ends the safety net and closes the pipe.
+// Puts the handlers back as they were found, ends the safety net, closes the pipe and forgets
+// the terminal.
 void Remove();
 
 // The terminal a crash or the safety net gives its settings back to (the descriptors and the
-// settings found), from now until ForgetTerminal.
+// settings found), from now until Remove.
 void RestoreTerminalOnEmergency(int ttyFd, int outFd, const termios& saved);
-void ForgetTerminal();
 
 // Readable after a handled signal until Drain.
 int WakeFd();

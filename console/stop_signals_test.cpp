@@ -1,11 +1,18 @@
 // The one table of stop signals as each front end reads it: which signals become a request to
 // end and as what, which only note something, which the write reports, and which a program
-// started with them ignored keeps ignoring.
+// started with them ignored keeps ignoring; and the job's temporary file that a crash or the
+// safety net removes.
 #include "console/stop_signals.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -92,6 +99,49 @@ TEST_F(StopSignalsTest, ASignalIgnoredAtTheStartStaysIgnoredButCtrlCInTheScreens
   stop_signals::Remove();
   sigaction(SIGINT, &previous[0], nullptr);
   sigaction(SIGTERM, &previous[1], nullptr);
+}
+
+// A job's temporary file when the process ends without a check point: made, armed (or armed
+// and then kept) in a child, which then dies in `end`; gives back how the child ended and
+// whether the file is still there.
+template <typename End>
+std::pair<int, bool> TemporaryFileAfter(bool keep, End end) {
+  std::string path = testing::TempDir() + "zem56-stop-signals-XXXXXX";
+  const int fd = mkstemp(path.data());
+  EXPECT_GE(fd, 0);
+  close(fd);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    stop_signals::Install(FrontEnd::kJob);
+    if (!stop_signals::RemoveOnSignal(path)) _exit(100);
+    if (keep) stop_signals::KeepOnSignal();
+    end();
+    _exit(101);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const bool there = access(path.c_str(), F_OK) == 0;
+  unlink(path.c_str());
+  return {status, there};
+}
+
+TEST(StopSignalsEndTest, ACrashRemovesTheTemporaryFileUnlessItIsKept) {
+  for (const bool keep : {false, true}) {
+    const auto [status, there] = TemporaryFileAfter(keep, [] { std::abort(); });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    EXPECT_EQ(keep, there) << (keep ? "kept" : "armed");
+  }
+}
+
+TEST(StopSignalsEndTest, TheSafetyNetRemovesTheTemporaryFileOfAJobThatNeverLooks) {
+  const auto [status, there] = TemporaryFileAfter(false, [] {
+    std::raise(SIGTERM);
+    for (;;) pause();  // never comes to a check point
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+  EXPECT_FALSE(there);
 }
 
 }  // namespace

@@ -138,7 +138,6 @@ void TerminalBackend::Finish(const Screen* screen) {
   // At once rather than once the output has drained: a terminal that does not read would keep
   // the settings raw for ever. What was written has been through output processing already.
   tcsetattr(inFd_, TCSANOW, &saved_);
-  stop_signals::ForgetTerminal();
   stop_signals::Remove();
   own_terminal::Name(-1);
   if (ownOutFd_ >= 0) close(ownOutFd_);

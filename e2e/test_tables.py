@@ -15,8 +15,8 @@ import unittest
 
 import fixtures
 from harness import BINARY, TerminalTestCase
-from screens import country_list, enter_subsetting, variable_list, year_list
-from test_subsetting import run_subsetting, tick
+from screens import (country_list, enter_subsetting, run_subsetting, tick, variable_list,
+                     year_list)
 
 # A country name holding a comma, one with a code page 437 byte (0x93, o with a circumflex),
 # a variable name holding a comma and one holding a double quote.
