@@ -290,22 +290,23 @@ void Poll() {
 
 void Install(FrontEnd frontEnd) {
   int wake[2];
-  if (pipe(wake) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe");
+  }
   for (int& fd : wake) {
     // Never in the place of a standard stream the program was started without, which would
-    // then read or write the pipe.
-    if (fd <= STDERR_FILENO) {
-      const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-      close(fd);
-      fd = moved;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  if (wake[0] < 0 || wake[1] < 0) {
+    // then read or write the pipe. The copy shares the pipe's flags.
+    if (fd > STDERR_FILENO) continue;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int error = errno;
-    for (int fd : wake) close(fd);
-    throw std::system_error(error, std::generic_category(), "pipe");
+    close(fd);
+    fd = moved;
+    if (moved < 0) {
+      for (const int other : wake) {
+        if (other >= 0) close(other);
+      }
+      throw std::system_error(error, std::generic_category(), "pipe");
+    }
   }
   state.frontEnd = frontEnd;
   state.wakeRead = wake[0];

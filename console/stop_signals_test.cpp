@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -142,6 +144,32 @@ TEST(StopSignalsEndTest, TheSafetyNetRemovesTheTemporaryFileOfAJobThatNeverLooks
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
   EXPECT_FALSE(there);
+}
+
+// Started without standard input and output, the wake-up pipe takes their places and is moved
+// off them; where no place is free for it, the start fails with the move's own error, not one
+// of a call on the failed copy.
+TEST(StopSignalsEndTest, AWakePipeThatCannotLeaveTheStandardStreamsFailsWithItsCause) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // Descriptors 0 and 1 free, 2 and 3 taken, and none beyond 3 allowed.
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    if (dup2(STDERR_FILENO, 3) != 3) _exit(100);
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+    const rlimit four{4, 4};
+    if (setrlimit(RLIMIT_NOFILE, &four) != 0) _exit(101);
+    try {
+      stop_signals::Install(FrontEnd::kJob);
+    } catch (const std::system_error& error) {
+      _exit(error.code().value() == EMFILE ? 0 : 102);
+    }
+    _exit(103);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "102: another error than EMFILE; 103: no failure";
 }
 
 }  // namespace
