@@ -17,10 +17,6 @@
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool StatOf(const std::string& path, struct stat& info) {
   return path == "-" ? file_system::FStat(STDIN_FILENO, &info) == 0
                      : file_system::Stat(path.c_str(), &info) == 0;
@@ -108,7 +104,7 @@ JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>&
   const std::string named = target == "-" ? "standard output" : "-o " + target;
   for (const JobInput& input : inputs) {
     struct stat read {};
-    if (StatOf(input.path, read) && SameFile(output, read)) {
+    if (StatOf(input.path, read) && file_system::SameFile(output, read)) {
       return BadInput(named + " is " + input.what + "; write to another file");
     }
   }

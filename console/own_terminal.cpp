@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "files/file_system.h"
+
 namespace own_terminal {
 namespace {
 
@@ -12,24 +14,21 @@ constexpr unsigned kControllingTerminalMajor = 5;
 constexpr unsigned kControllingTerminalMinor = 0;
 
 bool named = false;
-dev_t device = 0;
-ino_t inode = 0;
+struct stat terminal {};
 bool written = false;
 
 }  // namespace
 
 void Name(int fd) {
-  struct stat info {};
-  named = fd >= 0 && ::fstat(fd, &info) == 0;
-  device = info.st_dev;
-  inode = info.st_ino;
+  terminal = {};
+  named = fd >= 0 && ::fstat(fd, &terminal) == 0;
   written = false;
 }
 
 bool Is(int fd) {
   struct stat info {};
   if (!named || ::fstat(fd, &info) != 0) return false;
-  if (info.st_dev == device && info.st_ino == inode) return true;
+  if (file_system::SameFile(info, terminal)) return true;
   return S_ISCHR(info.st_mode) && major(info.st_rdev) == kControllingTerminalMajor &&
          minor(info.st_rdev) == kControllingTerminalMinor;
 }

@@ -36,6 +36,10 @@ int Stat(const char* path, struct stat* info);
 int FStat(int fd, struct stat* info);
 // lstat(2): the file path names itself, a symbolic link not followed.
 int LinkStat(const char* path, struct stat* info);
+// Whether two files' states are of one file: the same device and inode.
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 // Makes reads and writes of fd wait again (clears O_NONBLOCK).
 int SetBlocking(int fd);
 // fchmod(2).

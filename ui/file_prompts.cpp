@@ -35,7 +35,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   return file_system::Stat(a.c_str(), &first) == 0 && file_system::Stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+         file_system::SameFile(first, second);
 }
 
 // The existence test: a file that opens for reading exists. So does one that is there but
