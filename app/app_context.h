@@ -5,9 +5,9 @@
 
 #include "app/session_log.h"
 #include "console/console.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "subset/subset_menu.h"
+#include "text/text_file.h"
 #include "ui/menu.h"
 
 struct AppContext {

@@ -13,9 +13,9 @@
 
 #include "app/main_menu.h"
 #include "cli/command_line.h"
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
 #include "console/terminal.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) return RunCommandLine(argc, argv);

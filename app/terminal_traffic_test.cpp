@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "console/cp437.h"
 #include "console/painter.h"
 #include "console/scripted_backend.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
+#include "text/cp437.h"
 
 namespace {
 

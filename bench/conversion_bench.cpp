@@ -12,9 +12,9 @@
 
 #include "bench/scratch_data.h"
 #include "bench/side_by_side.h"
-#include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
+#include "text/text_file.h"
 #include "tools/data_set_generator.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "bench/scratch_data.h"
 #include "bench/side_by_side.h"
 #include "console/scripted_backend.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "dataset/test_catalogue.h"
 #include "subset/extraction.h"
+#include "text/text_file.h"
 #include "tools/data_set_generator.h"
 
 namespace {

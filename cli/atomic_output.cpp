@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
 #include "files/file_system.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cli/job_end.h"
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 // A file a job reads: its path ("-" for standard input) and what messages call it.
 struct JobInput {

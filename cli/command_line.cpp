@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "cli/jobs.h"
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
 #include "files/file_system.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/run_time_error.h"
 #include "dataset/data_files.h"
+#include "stop/run_time_error.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "cli/atomic_output.h"
 #include "cli/job_end.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "text/text_file.h"
 
 struct JobDataSet {
   TextFile dataFile;

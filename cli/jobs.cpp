@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/stop_signals.h"
+#include "stop/stop_signals.h"
 
 namespace {
 

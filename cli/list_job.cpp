@@ -5,8 +5,8 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
-#include "console/run_time_error.h"
 #include "dataset/padding.h"
+#include "stop/run_time_error.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/file_names.h"
+#include "text/file_names.h"
 
 // One word as the shell is to read it.
 std::string ShellWord(std::string_view word,

@@ -13,7 +13,7 @@
 #include "cli/job_data_set.h"
 #include "cli/job_end.h"
 #include "cli/table_writer.h"
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 // The column names of the header line a subset writes (each name in double quotes, separated
 // by tabs, the first "Line"), as views into line with their padding; false when line is not

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
 #include "dataset/padding.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The console operations over the screen model and a backend.
 #include "console/console.h"
 
-#include "console/format.h"
-#include "console/run_time_error.h"
+#include "stop/run_time_error.h"
+#include "text/format.h"
 
 namespace {
 

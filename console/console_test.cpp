@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/run_time_error.h"
 #include "console/scripted_backend.h"
+#include "stop/run_time_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

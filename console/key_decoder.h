@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console.h"
+#include "console/key_event.h"
 
 class KeyDecoder {
  public:

@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/own_terminal.h"
 #include "console/raw_mode.h"
-#include "console/run_time_error.h"
 #include "console/small_window_notice.h"
-#include "console/stop_signals.h"
-#include "console/utf8_locale.h"
-#include "console/write_wait.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
+#include "stop/write_wait.h"
+#include "text/own_terminal.h"
+#include "text/utf8_locale.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/painter.h"
 #include "console/screen.h"
+#include "stop/clock.h"
 
 class TerminalBackend : public ConsoleBackend {
  public:

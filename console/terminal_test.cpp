@@ -17,9 +17,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
-#include "console/text_file.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
+#include "text/text_file.h"
 
 namespace {
 

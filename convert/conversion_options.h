@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 
-#include "console/short_string.h"
+#include "text/short_string.h"
 
 constexpr std::size_t kSettingWidth = 7;  // a label or a value holds at most this many characters
 using Setting = ShortString<kSettingWidth>;

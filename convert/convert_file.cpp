@@ -1,11 +1,11 @@
 // The conversion run: prompts, options, and the conversion itself.
 #include "convert/convert_file.h"
 
-#include "console/short_string.h"
-#include "console/text_file.h"
 #include "convert/conversion_menu.h"
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
+#include "text/short_string.h"
+#include "text/text_file.h"
 #include "ui/file_prompts.h"
 
 std::optional<ConversionWritten> ConvertFile(Console& console, MenuItems& sharedItems) {

@@ -10,12 +10,12 @@
 #include <functional>
 #include <string>
 
-#include "console/run_time_error.h"
 #include "console/scripted_backend.h"
-#include "console/text_file.h"
+#include "stop/run_time_error.h"
 #include "testing/current_folder.h"
 #include "testing/open_descriptors.h"
 #include "testing/screen_checks.h"
+#include "text/text_file.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "dataset/field_scanner.h"
 #include "dataset/output_line.h"
+#include "text/text_file.h"
 
 // The text of one converted line, without its line end. Its capacity holds the longest
 // line any input line of kLineWidth characters can give, whatever the settings, so a

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/short_string.h"
-#include "console/text_file.h"
+#include "text/short_string.h"
+#include "text/text_file.h"
 
 struct CountryEntry {
   ShortString<14> name;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "stop/run_time_error.h"
 #include "testing/scratch_folder.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/file_names.h"
 #include "dataset/letter_case.h"
 #include "files/file_system.h"
+#include "text/file_names.h"
 
 namespace {
 

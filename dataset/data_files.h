@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/short_string.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "text/short_string.h"
+#include "text/text_file.h"
 
 inline constexpr std::string_view kDataFileName = "zem56.asc";
 inline constexpr std::string_view kIndexFileName = "ZEM56.IDX";

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/short_string.h"
+#include "text/short_string.h"
 
 constexpr std::size_t kLineWidth = 255;  // a data line is read with this limit
 constexpr std::size_t kFieldWidth = 30;  // a field keeps at most this many characters

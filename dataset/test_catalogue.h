@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "text/text_file.h"
 
 // countries: each country's code and name, padded as the index file holds them.
 inline Catalogue CatalogueOf(const std::vector<std::pair<const char*, const char*>>& countries,

@@ -18,13 +18,13 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "console/text_file.h"
 #include "dataset/field_scanner.h"
 #include "files/recording_file_system.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/open_descriptors.h"
 #include "testing/robot_user.h"
+#include "text/text_file.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "console/run_time_error.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "stop/run_time_error.h"
 #include "subset/subset_line.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/robot_user.h"
 #include "testing/screen_checks.h"
+#include "text/text_file.h"
 
 namespace {
 

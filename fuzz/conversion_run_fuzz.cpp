@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_file.h"
 #include "convert/conversion_options.h"
 #include "convert/line_conversion.h"
 #include "fuzz/fuzz_check.h"
 #include "testing/reference_lines.h"
 #include "testing/reference_text.h"
+#include "text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "console/scripted_backend.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
 #include "subset/extraction.h"
 #include "testing/reference_lines.h"
 #include "testing/reference_text.h"
+#include "text/text_file.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_time_error.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "fuzz/fuzz_check.h"
+#include "stop/run_time_error.h"
 #include "testing/reference_text.h"
+#include "text/text_file.h"
 
 namespace {
 

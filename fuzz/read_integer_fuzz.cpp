@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "console/scripted_backend.h"
 #include "fuzz/fuzz_check.h"
+#include "stop/run_time_error.h"
 #include "testing/reference_text.h"
 #include "ui/prompts.h"
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "cli/table_writer.h"
-#include "console/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "testing/reference_fields.h"
 #include "testing/reference_lines.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/run_time_error.h"
-#include "console/text_file.h"
 #include "fuzz/fuzz_check.h"
+#include "stop/run_time_error.h"
 #include "testing/reference_text.h"
+#include "text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

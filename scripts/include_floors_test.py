@@ -12,6 +12,8 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Folders nothing else includes, after those the top CMakeLists.txt adds in its loop.
 LAST = ["fuzz", "bench"]
+# Folders that stand above another in the order and still may not include it.
+KEPT_APART = {"dataset": ["console"]}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 
 
@@ -38,7 +40,7 @@ def includes_up_the_order(order):
 class IncludeFloorsTest(unittest.TestCase):
     def test_the_order_names_every_source_folder(self):
         order = folder_order()
-        for folder in ("console", "testing", "ui", "dataset", "subset", "convert", "cli", "app"):
+        for folder in ("stop", "text", "console", "testing", "ui", "dataset", "subset", "convert", "cli", "app"):
             self.assertIn(folder, order)
         sources = {f for f in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, f))
                    and any(n.endswith((".h", ".cpp")) for n in os.listdir(os.path.join(ROOT, f)))}
@@ -46,6 +48,17 @@ class IncludeFloorsTest(unittest.TestCase):
 
     def test_no_include_runs_up_the_order(self):
         self.assertEqual(includes_up_the_order(folder_order()), [])
+
+    def test_the_data_set_needs_no_screen(self):
+        found = []
+        for folder, apart in KEPT_APART.items():
+            for name in sorted(os.listdir(os.path.join(ROOT, folder))):
+                if name.endswith((".h", ".cpp")):
+                    with open(os.path.join(ROOT, folder, name), encoding="utf-8") as source:
+                        found += [f"{folder}/{name} -> {included}/"
+                                  for included in INCLUDE.findall(source.read())
+                                  if included in apart]
+        self.assertEqual(found, [])
 
     def test_the_check_sees_an_include_up_the_order(self):
         order = folder_order()

@@ -1,10 +1,10 @@
 // The extraction run.
 #include "subset/extraction.h"
 
-#include "console/format.h"
 #include "dataset/data_files.h"
 #include "dataset/field_scanner.h"
 #include "subset/subset_line.h"
+#include "text/format.h"
 #include "ui/file_prompts.h"
 #include "ui/prompts.h"
 

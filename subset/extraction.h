@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
+#include "text/text_file.h"
 
 // The highest ticked country (variable) number, 0 when none holds a tick.
 std::int16_t LastCountry(const Catalogue& catalogue);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "console/scripted_backend.h"
+#include "stop/run_time_error.h"
 #include "testing/current_folder.h"
 #include "testing/fixture_data_set.h"
 #include "testing/screen_checks.h"

@@ -1,8 +1,8 @@
 // The three selection lists as descriptions of the one paged list.
 #include "subset/selection_lists.h"
 
-#include "console/format.h"
 #include "subset/paged_list.h"
+#include "text/format.h"
 
 namespace {
 

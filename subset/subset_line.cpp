@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/format.h"
-#include "console/text_file.h"
 #include "dataset/field_scanner.h"
 #include "dataset/output_line.h"
+#include "text/format.h"
+#include "text/text_file.h"
 
 namespace {
 

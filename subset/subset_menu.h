@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/text_file.h"
 #include "dataset/catalogue.h"
 #include "subset/extraction.h"
+#include "text/text_file.h"
 
 // Whether each selection list holds a tick, as the lists last reported it. The application
 // keeps one for the whole run, beside the catalogue.

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "console/run_time_error.h"
+#include "stop/run_time_error.h"
 #include "testing/screen_checks.h"
 
 namespace {

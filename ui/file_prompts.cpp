@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "console/file_names.h"
 #include "files/file_system.h"
+#include "text/file_names.h"
 #include "ui/prompts.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/short_string.h"
-#include "console/text_file.h"
+#include "text/short_string.h"
+#include "text/text_file.h"
 
 // The title a file name prompt shows on its first row.
 constexpr std::size_t kPromptTitleWidth = 40;

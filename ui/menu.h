@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/short_string.h"
+#include "text/short_string.h"
 
 // The text of one menu item.
 constexpr std::size_t kMenuItemWidth = 60;

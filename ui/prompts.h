@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/format.h"
-#include "console/short_string.h"
+#include "text/format.h"
+#include "text/short_string.h"
 
 // As many blanks as count, at most kMostSpaces; empty for 0 or less.
 ShortString<kMostSpaces> Spaces(std::int16_t count);

@@ -3,8 +3,8 @@
 // Every store, join and piece keeps at most N characters, so the many "at most N" limits of
 // the program's records cannot be forgotten at a call site. Characters are raw bytes; a
 // comparison is exact (same length, same bytes, case matters).
-#ifndef ZEM56_CONSOLE_SHORT_STRING_H_
-#define ZEM56_CONSOLE_SHORT_STRING_H_
+#ifndef ZEM56_TEXT_SHORT_STRING_H_
+#define ZEM56_TEXT_SHORT_STRING_H_
 
 #include <algorithm>
 #include <array>
@@ -108,4 +108,4 @@ class ShortString {
   std::size_t length_ = 0;
 };
 
-#endif  // ZEM56_CONSOLE_SHORT_STRING_H_
+#endif  // ZEM56_TEXT_SHORT_STRING_H_

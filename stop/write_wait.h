@@ -9,12 +9,12 @@
 // Once the program is stopping, a write-out waits kStopWait in all, however its waits split
 // the time: a reader that has stopped reading, or takes a little now and then, cannot hold up
 // the end, and what already reached it stays.
-#ifndef ZEM56_CONSOLE_WRITE_WAIT_H_
-#define ZEM56_CONSOLE_WRITE_WAIT_H_
+#ifndef ZEM56_STOP_WRITE_WAIT_H_
+#define ZEM56_STOP_WRITE_WAIT_H_
 
 #include <chrono>
 
-#include "console/clock.h"
+#include "stop/clock.h"
 
 enum class WriteWait {
   kReady,        // the descriptor takes bytes again (or has failed, which the write reports)
@@ -31,4 +31,4 @@ inline constexpr std::chrono::milliseconds kStopWait{200};
 WriteWait WaitToWrite(int fd, std::chrono::steady_clock::time_point writeBegan, unsigned& noticed,
                       Clock now = SteadyNow);
 
-#endif  // ZEM56_CONSOLE_WRITE_WAIT_H_
+#endif  // ZEM56_STOP_WRITE_WAIT_H_

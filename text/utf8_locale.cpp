@@ -1,5 +1,5 @@
 // Telling a UTF-8 locale from its name.
-#include "console/utf8_locale.h"
+#include "text/utf8_locale.h"
 
 #include <cctype>
 #include <cstdlib>

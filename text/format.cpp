@@ -1,5 +1,5 @@
 // Field-width formatting shared by the console and the text files.
-#include "console/format.h"
+#include "text/format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // Waiting for room to write, woken by signals.
-#include "console/write_wait.h"
+#include "stop/write_wait.h"
 
 #include <poll.h>
 
 #include <cerrno>
 
-#include "console/stop_signals.h"
+#include "stop/stop_signals.h"
 
 namespace {
 

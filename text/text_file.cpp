@@ -1,5 +1,5 @@
 // Text files with the PC text rules on POSIX files.
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/file_names.h"
-#include "console/format.h"
-#include "console/own_terminal.h"
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
-#include "console/write_wait.h"
 #include "files/file_system.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
+#include "stop/write_wait.h"
+#include "text/file_names.h"
+#include "text/format.h"
+#include "text/own_terminal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 //
 // Both are thrown and caught in main, so that the stack unwinds and every open file is
 // flushed and closed by its owner before the terminal is restored and the process ends.
-#ifndef ZEM56_CONSOLE_RUN_TIME_ERROR_H_
-#define ZEM56_CONSOLE_RUN_TIME_ERROR_H_
+#ifndef ZEM56_STOP_RUN_TIME_ERROR_H_
+#define ZEM56_STOP_RUN_TIME_ERROR_H_
 
 #include <cstdint>
 #include <string>
@@ -31,4 +31,4 @@ enum ErrorSegment : std::uint16_t {
   kSegmentTextFile = 0x0002,
 };
 
-#endif  // ZEM56_CONSOLE_RUN_TIME_ERROR_H_
+#endif  // ZEM56_STOP_RUN_TIME_ERROR_H_

@@ -5,8 +5,8 @@
 // The terminal backend names its terminal while it lives; a text file written to that same
 // terminal leaves a note that the next clear of the screen takes as the sign to repaint the
 // terminal whole. Without a named terminal (the command-line jobs) no file is the terminal.
-#ifndef ZEM56_CONSOLE_OWN_TERMINAL_H_
-#define ZEM56_CONSOLE_OWN_TERMINAL_H_
+#ifndef ZEM56_TEXT_OWN_TERMINAL_H_
+#define ZEM56_TEXT_OWN_TERMINAL_H_
 
 namespace own_terminal {
 
@@ -24,4 +24,4 @@ bool TakeWritten();
 
 }  // namespace own_terminal
 
-#endif  // ZEM56_CONSOLE_OWN_TERMINAL_H_
+#endif  // ZEM56_TEXT_OWN_TERMINAL_H_

@@ -1,5 +1,5 @@
 // The run-time error line.
-#include "console/run_time_error.h"
+#include "stop/run_time_error.h"
 
 #include <cstdio>
 

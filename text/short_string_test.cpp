@@ -1,5 +1,5 @@
 // The bounded string.
-#include "console/short_string.h"
+#include "text/short_string.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 // the few places that answer a failed opening on their own screen. Every read, and a write
 // that cannot go on, calls the stop poller, so it throws ProgramEnd once a stop signal came
 // (stop_signals.h).
-#ifndef ZEM56_CONSOLE_TEXT_FILE_H_
-#define ZEM56_CONSOLE_TEXT_FILE_H_
+#ifndef ZEM56_TEXT_TEXT_FILE_H_
+#define ZEM56_TEXT_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
-#include "console/short_string.h"
+#include "stop/clock.h"
+#include "text/short_string.h"
 
 // A file's name as the file name prompts take it and the screens show it.
 constexpr std::size_t kFileNameWidth = 30;
@@ -201,4 +201,4 @@ class TextFile {
   Clock clock_ = SteadyNow;
 };
 
-#endif  // ZEM56_CONSOLE_TEXT_FILE_H_
+#endif  // ZEM56_TEXT_TEXT_FILE_H_

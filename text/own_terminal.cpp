@@ -1,5 +1,5 @@
 // The program's own terminal, known by its device and inode.
-#include "console/own_terminal.h"
+#include "text/own_terminal.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -1,5 +1,5 @@
 // Tests of telling a UTF-8 locale from the environment's names.
-#include "console/utf8_locale.h"
+#include "text/utf8_locale.h"
 
 #include <gtest/gtest.h>
 

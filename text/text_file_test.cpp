@@ -1,5 +1,5 @@
 // The text-file rules: line ends, Ctrl-Z, bounded reads, whole numbers and I/O result codes.
-#include "console/text_file.h"
+#include "text/text_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 #include <system_error>
 #include <thread>
 
-#include "console/run_time_error.h"
-#include "console/stop_signals.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Converting file names between the program's characters and the locale's encoding.
-#include "console/file_names.h"
+#include "text/file_names.h"
 
 #include <cstdint>
 
-#include "console/cp437.h"
-#include "console/utf8_locale.h"
+#include "text/cp437.h"
+#include "text/utf8_locale.h"
 
 namespace file_names {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the code page 437 tables.
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 // wakes a wait on WakeFd(). Programs started from here get the default handling, as handlers
 // do not outlive an exec. Signal handlers cannot reach an object, so all of this is
 // process-wide; one front end installs it at a time.
-#ifndef ZEM56_CONSOLE_STOP_SIGNALS_H_
-#define ZEM56_CONSOLE_STOP_SIGNALS_H_
+#ifndef ZEM56_STOP_STOP_SIGNALS_H_
+#define ZEM56_STOP_STOP_SIGNALS_H_
 
 #include <signal.h>
 #include <termios.h>
@@ -113,4 +113,4 @@ class SignalsHeldBack {
 
 }  // namespace stop_signals
 
-#endif  // ZEM56_CONSOLE_STOP_SIGNALS_H_
+#endif  // ZEM56_STOP_STOP_SIGNALS_H_

@@ -2,8 +2,8 @@
 //
 // A text, a character, a whole number or a real number written with width w is padded with
 // blanks on the left up to w; w = 0 (or less) writes as few characters as needed.
-#ifndef ZEM56_CONSOLE_FORMAT_H_
-#define ZEM56_CONSOLE_FORMAT_H_
+#ifndef ZEM56_TEXT_FORMAT_H_
+#define ZEM56_TEXT_FORMAT_H_
 
 #include <cstdint>
 #include <string>
@@ -33,4 +33,4 @@ std::string Real(double value, int width, int decimals);
 
 }  // namespace format
 
-#endif  // ZEM56_CONSOLE_FORMAT_H_
+#endif  // ZEM56_TEXT_FORMAT_H_

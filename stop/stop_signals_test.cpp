@@ -2,7 +2,7 @@
 // end and as what, which only note something, which the write reports, and which a program
 // started with them ignored keeps ignoring; and the job's temporary file that a crash or the
 // safety net removes.
-#include "console/stop_signals.h"
+#include "stop/stop_signals.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,5 +1,5 @@
 // Field widths and number formatting.
-#include "console/format.h"
+#include "text/format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The table of stop signals, their handlers and the state they write.
-#include "console/stop_signals.h"
+#include "stop/stop_signals.h"
 
 #include <fcntl.h>
 #include <limits.h>

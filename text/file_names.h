@@ -6,8 +6,8 @@
 // locale's encoding: in a UTF-8 locale each character beyond ASCII becomes its UTF-8 form,
 // so a file gets the name the user saw; in any other locale the bytes pass unchanged. The
 // contents of files are never translated.
-#ifndef ZEM56_CONSOLE_FILE_NAMES_H_
-#define ZEM56_CONSOLE_FILE_NAMES_H_
+#ifndef ZEM56_TEXT_FILE_NAMES_H_
+#define ZEM56_TEXT_FILE_NAMES_H_
 
 #include <cstddef>
 #include <optional>
@@ -35,4 +35,4 @@ std::size_t Utf8CharacterLength(std::string_view text);
 
 }  // namespace file_names
 
-#endif  // ZEM56_CONSOLE_FILE_NAMES_H_
+#endif  // ZEM56_TEXT_FILE_NAMES_H_

@@ -1,5 +1,5 @@
 // Tests of file names between the program's characters and the locale's encoding.
-#include "console/file_names.h"
+#include "text/file_names.h"
 
 #include <gtest/gtest.h>
 

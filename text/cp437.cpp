@@ -1,5 +1,5 @@
 // The code page 437 glyph tables.
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 //
 // The terminal shows each byte as its PC glyph through UTF-8 when it can, or as a plain ASCII
 // stand-in when it cannot. Files are never translated; only the screen and the keyboard are.
-#ifndef ZEM56_CONSOLE_CP437_H_
-#define ZEM56_CONSOLE_CP437_H_
+#ifndef ZEM56_TEXT_CP437_H_
+#define ZEM56_TEXT_CP437_H_
 
 #include <cstdint>
 #include <string_view>
@@ -28,4 +28,4 @@ std::uint8_t FromCodePoint(char32_t codePoint);
 
 }  // namespace cp437
 
-#endif  // ZEM56_CONSOLE_CP437_H_
+#endif  // ZEM56_TEXT_CP437_H_
