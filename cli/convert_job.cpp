@@ -120,8 +120,10 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   const int opened = inputName == "-" ? input.TryOpenStandard(TextFile::Mode::kReading)
                                       : (input.AssignSystemPath(inputName), input.TryOpenRead());
   if (opened != io::kOk) {
-    return BadInput(input.path() + " cannot be read (" + std::strerror(input.systemError()) +
-                    "); name a file in the data line layout, or - for standard input");
+    return OpeningFailure(input, input.path() + " cannot be read (" +
+                                     std::strerror(input.systemError()) +
+                                     "); name a file in the data line layout, or - for standard "
+                                     "input");
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
 

@@ -227,9 +227,12 @@ class HalfWrittenTest : public ::testing::Test {
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (!record[i].failed) continue;
       const std::string path = recording::PathOf(record, i);
-      const std::string named = IsTemporary(path) ? output
-                                : path.empty()    ? "standard output"
-                                                  : path;
+      // The output's folder, opened to make the temporary file in, is named as the output.
+      const bool outputsFolder =
+          record[i].operation == Operation::kOpen && (record[i].flags & O_DIRECTORY) != 0;
+      const std::string named = IsTemporary(path) || outputsFolder ? output
+                                : path.empty()                     ? "standard output"
+                                                                   : path;
       reports.push_back(": " + named + ": " +
                         std::strerror(recording::DefaultError(record[i].operation)));
     }

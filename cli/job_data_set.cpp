@@ -9,16 +9,14 @@
 
 namespace {
 
-// Bad input when the file is not there or may not be read; any other failure to open it (no
-// descriptor left, a failing disk) is a failed read.
+// A data set's file that could not be opened.
 JobEnd Missing(const std::string& directory, const TextFile& file) {
-  const int error = file.systemError();
-  if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EISDIR && error != 0) {
-    return IoFailure(file.path(), error);
-  }
   const std::string folder = directory.empty() ? "the current folder" : directory;
-  return BadInput(file.path() + " is missing or unreadable (" + std::strerror(file.systemError()) +
-                  "); -d names the folder that holds zem56.asc and ZEM56.IDX, now " + folder);
+  return OpeningFailure(file, file.path() + " is missing or unreadable (" +
+                                  std::strerror(file.systemError()) +
+                                  "); -d names the folder that holds zem56.asc and ZEM56.IDX, "
+                                  "now " +
+                                  folder);
 }
 
 }  // namespace

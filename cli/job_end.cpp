@@ -1,6 +1,7 @@
 // Reporting how a job ended.
 #include "cli/job_end.h"
 
+#include <cerrno>
 #include <cstring>
 
 std::string OneLine(std::string_view message) {
@@ -23,6 +24,16 @@ std::string OneLine(std::string_view message) {
     }
   }
   return line;
+}
+
+JobEnd OpeningFailure(const TextFile& file, std::string message) {
+  // EBADF: a standard input the job was started without, which is not there either.
+  const int error = file.systemError();
+  if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EISDIR && error != EBADF &&
+      error != 0) {
+    return IoFailure(file.path(), error);
+  }
+  return BadInput(std::move(message));
 }
 
 JobEnd IoFailure(std::string_view file, int systemError) {

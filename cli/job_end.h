@@ -28,6 +28,11 @@ inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(me
 // "file: the system's reason for systemError".
 JobEnd IoFailure(std::string_view file, int systemError);
 
+// A file a job reads that could not be opened: bad input, with message, when it is not there
+// or may not be read (absent, a folder, no permission, a closed standard input); any other failure
+// to open it (no descriptor left, a failing disk) is the failed read it is.
+JobEnd OpeningFailure(const TextFile& file, std::string message);
+
 // The message as one line on a terminal: a line end, a tab or another control character in it
 // (from an argument or a file name) is written as \n, \r, \t or \xHH.
 std::string OneLine(std::string_view message);

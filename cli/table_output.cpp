@@ -44,7 +44,7 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
       if (catalogue.variables[k].selected) names.push_back(catalogue.variables[k].name.view());
     }
     if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
-    output.Write(row);
+    output.WriteEndedLine(row);
   }
 
   const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
@@ -55,7 +55,7 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
       [&](std::string_view line, long lineNumber) {
         end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked, dataRow);
         if (!end.done()) return false;
-        output.Write(dataRow.view());
+        output.WriteEndedLine(dataRow.view());
         return true;
       });
   return end;
@@ -75,13 +75,13 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& ou
       if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
         return end;
       }
-      output.Write(headerRow);
+      output.WriteEndedLine(headerRow);
       continue;
     }
     if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
       return end;
     }
-    output.Write(row.view());
+    output.WriteEndedLine(row.view());
   }
   return {};
 }

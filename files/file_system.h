@@ -19,9 +19,10 @@ namespace file_system {
 
 // open(2): opens or creates a file; the descriptor, or -1.
 int Open(const char* path, int flags, mode_t mode);
-// mkostemp(3): makes a new file from pattern (its last six characters XXXXXX, replaced by the
-// name made) and opens it for reading and writing; the descriptor, or -1.
-int MakeTemporary(char* pattern, int flags);
+// mkostemp(3) in a folder: makes a new file in the folder open as folder (a descriptor) from
+// pattern, a name whose last six characters XXXXXX are replaced by the name made, and opens it
+// for reading and writing; the descriptor, or -1.
+int MakeTemporary(int folder, char* pattern, int flags);
 // A copy of fd on the lowest free descriptor (to < 0, close-on-exec) or on to (dup2); the
 // new descriptor, or -1.
 int Duplicate(int fd, int to = -1);
@@ -44,8 +45,10 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
 int SetBlocking(int fd);
 // fchmod(2).
 int ChangeMode(int fd, mode_t mode);
-int Rename(const char* from, const char* to);
-int Unlink(const char* path);
+// renameat(2) within one folder, open as folder.
+int Rename(int folder, const char* from, const char* to);
+// unlinkat(2) of a file in the folder open as folder.
+int Unlink(int folder, const char* name);
 // readlink(2).
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size);
 // access(2).

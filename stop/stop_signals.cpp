@@ -45,7 +45,8 @@ struct SignalState {
   volatile std::sig_atomic_t safetyNetSignal = 0;
   // The temporary file to remove, written only while the signals are held back or the path
   // is disarmed.
-  char armedPath[PATH_MAX] = {};
+  int armedFolder = -1;
+  char armedName[NAME_MAX + 1] = {};
   volatile std::sig_atomic_t armed = 0;
 };
 SignalState state;
@@ -135,7 +136,7 @@ Previous previousHandlers[NSIG];
 // Async-signal-safe: removes the temporary file, and gives the terminal its settings back
 // and resets what the program set.
 void CleanUpFromSignal() {
-  if (state.armed != 0) unlink(state.armedPath);
+  if (state.armed != 0) unlinkat(state.armedFolder, state.armedName, 0);
   state.armed = 0;
   if (state.rawModeOn == 0) return;
   state.rawModeOn = 0;
@@ -194,10 +195,27 @@ void OnAlarm(int signal, siginfo_t* info, void*) {
 // default again.
 void OnWriteFault(int) {}
 
-void OnCrash(int signal) {
+// Whether the signal came from another process (kill, sigqueue) rather than from a fault of
+// this one or its own abort: the kernel's own signals carry a positive si_code.
+bool SentByAnotherProcess(const siginfo_t* info) {
+  return info != nullptr && info->si_code <= 0 && info->si_pid != getpid();
+}
+
+void OnCrash(int signal, siginfo_t* info, void*) {
+  if (SentByAnotherProcess(info)) {
+    // Nothing is wrong with the program: it ends as on SIGTERM, writing out whole lines.
+    const int savedErrno = errno;
+    RequestEnd(Kind::kTerminate, signal);
+    Wake();
+    errno = savedErrno;
+    return;
+  }
   CleanUpFromSignal();
-  // The handler was reset to the default on entry; the signal is delivered again once this
-  // returns (a fault re-faults), and the process ends as it would have.
+  // The default comes back, and the signal is delivered again once this returns (a fault
+  // re-faults, a raise is still held back), so the process ends as it would have.
+  struct sigaction fallBack {};
+  fallBack.sa_handler = SIG_DFL;
+  sigaction(signal, &fallBack, nullptr);
   raise(signal);
 }
 
@@ -237,8 +255,9 @@ void InstallHandlers() {
       action.sa_handler = OnSignal;
       action.sa_flags = SA_RESTART;
     } else if (meaning == Meaning::kCrash) {
-      action.sa_handler = OnCrash;
-      action.sa_flags = SA_RESETHAND;
+      // Kept after a first signal, which may be one another process sent.
+      action.sa_sigaction = OnCrash;
+      action.sa_flags = SA_SIGINFO;
     } else {
       action.sa_handler = OnWriteFault;
       action.sa_flags = SA_RESTART;
@@ -367,10 +386,11 @@ void EndAs(int signal_number) {
   _exit(128 + signal_number);  // a signal that does not end the process after all
 }
 
-bool RemoveOnSignal(const std::string& path) {
-  if (path.size() >= sizeof state.armedPath) return false;
+bool RemoveOnSignal(int folder, const std::string& name) {
+  if (name.size() >= sizeof state.armedName) return false;
   state.armed = 0;
-  std::memcpy(state.armedPath, path.c_str(), path.size() + 1);
+  state.armedFolder = folder;
+  std::memcpy(state.armedName, name.c_str(), name.size() + 1);
   state.armed = 1;
   return true;
 }

@@ -12,9 +12,10 @@
 //
 // SIGPIPE (in the screens) and SIGXFSZ do nothing, so the write behind them fails and is
 // reported as any failed write; a job ends as SIGPIPE itself, its reader having gone away. A
-// resize or a resumption is noted. A crash signal gives the terminal its settings back and
-// removes the temporary file with async-signal-safe calls before the process dies. A signal
-// ignored when the program started stays ignored (but Ctrl-C in the screens). Every handler
+// resize or a resumption is noted. A crash signal that another process sent (kill -SEGV) is a
+// request to end like SIGTERM; a crash of the program's own gives the terminal its settings
+// back and removes the temporary file with async-signal-safe calls before the process dies. A
+// signal ignored when the program started stays ignored (but Ctrl-C in the screens). Every handler
 // wakes a wait on WakeFd(). Programs started from here get the default handling, as handlers
 // do not outlive an exec. Signal handlers cannot reach an object, so all of this is
 // process-wide; one front end installs it at a time.
@@ -92,9 +93,10 @@ unsigned Noticed();
 
 // --- A job's temporary file --------------------------------------------------------------
 
-// The path a crash or the safety net removes from now on; false when it is too long to be
+// The file a crash or the safety net removes from now on: name in the folder open as folder
+// (a descriptor that stays open until KeepOnSignal); false when the name is too long to be
 // kept.
-bool RemoveOnSignal(const std::string& path);
+bool RemoveOnSignal(int folder, const std::string& name);
 // Nothing is removed from now on.
 void KeepOnSignal();
 

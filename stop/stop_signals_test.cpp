@@ -4,6 +4,7 @@
 // safety net removes.
 #include "stop/stop_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -117,7 +118,7 @@ std::pair<int, bool> TemporaryFileAfter(bool keep, End end) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     stop_signals::Install(FrontEnd::kJob);
-    if (!stop_signals::RemoveOnSignal(path)) _exit(100);
+    if (!stop_signals::RemoveOnSignal(AT_FDCWD, path)) _exit(100);
     if (keep) stop_signals::KeepOnSignal();
     end();
     _exit(101);

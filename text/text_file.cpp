@@ -2,6 +2,7 @@
 #include "text/text_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,8 @@ void TextFile::Adopt(int fd, bool writing) {
   lineEnds_.clear();
   systemError_ = 0;
   onOwnTerminal_ = writing && own_terminal::Is(fd);
+  struct stat info {};
+  toPipe_ = writing && file_system::FStat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -182,38 +185,54 @@ void TextFile::Create() {
   if (const int code = TryCreate()) Fail(code, kAtCreate);
 }
 
-int TextFile::WriteOut(bool actOnInterrupts) {
+int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
   const auto began = clock_();
   unsigned noticed = stop_signals::Noticed();
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
-    const ssize_t n = file_system::Write(fd_, buffer_.get() + done, end_ - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const WriteWait wait = WaitToWrite(fd_, began, noticed, clock_);
-      if (wait == WriteWait::kReady) continue;
-      if (wait == WriteWait::kNoticed) {
-        // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
-        if (actOnInterrupts) stop_signals::Poll();
+    const std::size_t piece = PieceAt(done, keepUnendedLine);
+    if (piece == 0) break;
+    // A pipe is written once it has room for the piece (standard output waits in the write
+    // otherwise, where a stop request would not reach it); a file, or a terminal, is written
+    // at once, and waited for when it takes nothing.
+    WriteWait wait = toPipe_ ? WaitToWrite(fd_, began, noticed, clock_) : WriteWait::kReady;
+    if (wait == WriteWait::kReady) {
+      const ssize_t n = file_system::Write(fd_, buffer_.get() + done, piece);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
         continue;
       }
-      if (wait == WriteWait::kInterrupted && actOnInterrupts) {
-        DropWritten(done);
-        done = 0;
-        stop_signals::Poll();  // ends the program, unless nobody acts on stop requests
+      if (n < 0 && errno == EINTR) {
+        // Cut short before a byte went: a stop request behind it is acted on as below.
+        if (stop_signals::Pending() == stop_signals::Kind::kNone) continue;
+        wait = WriteWait::kInterrupted;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        wait = WaitToWrite(fd_, began, noticed, clock_);
+      } else {
+        systemError_ = n < 0 ? errno : ENOSPC;
+        code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+        break;
       }
-      // A stop, or an interrupt nobody acts on: the reader gets no more.
-      systemError_ = EINTR;
-      code = io::kDiskFull;
-      break;
     }
-    systemError_ = n < 0 ? errno : ENOSPC;
-    code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+    if (wait == WriteWait::kReady) continue;
+    if (wait == WriteWait::kNoticed) {
+      // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
+      if (actOnInterrupts) stop_signals::Poll();
+      continue;
+    }
+    if (wait == WriteWait::kInterrupted && actOnInterrupts) {
+      // The reader takes nothing: what it did not take is given up, so that the end does not
+      // wait for it once more. Only whole lines of a pipe's have gone.
+      DropWritten(done);
+      done = 0;
+      end_ = 0;
+      lineEnds_.clear();
+      stop_signals::Poll();  // ends the program, unless nobody acts on stop requests
+    }
+    // A stop, or an interrupt nobody acts on: the reader gets no more.
+    systemError_ = EINTR;
+    code = io::kDiskFull;
     break;
   }
   // What reached the terminal this way stands on the screen among the painted cells.
@@ -221,6 +240,20 @@ int TextFile::WriteOut(bool actOnInterrupts) {
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;
+}
+
+std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine) const {
+  const std::size_t rest = end_ - done;
+  if (!toPipe_) return rest;
+  const std::uint64_t from = reached_ + done;
+  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), from + PIPE_BUF);
+  if (past != lineEnds_.begin() && *(past - 1) > from) {
+    return static_cast<std::size_t>(*(past - 1) - from);
+  }
+  if (past != lineEnds_.end()) return PIPE_BUF;  // a line longer than PIPE_BUF
+  // Only the start of a line is left: it waits for its end, unless nothing else made room.
+  if (keepUnendedLine && done > 0) return 0;
+  return std::min<std::size_t>(rest, PIPE_BUF);
 }
 
 void TextFile::DropWritten(std::size_t written) {
@@ -411,7 +444,7 @@ std::int16_t TextFile::ReadInt() {
 }
 
 void TextFile::FlushBuffer() {
-  if (const int code = WriteOut(true)) Fail(code, kAtWrite);
+  if (const int code = WriteOut(true, true)) Fail(code, kAtWrite);
 }
 
 void TextFile::Append(const char* bytes, std::size_t length) {

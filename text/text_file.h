@@ -147,6 +147,12 @@ class TextFile {
       WriteBlanksWithChecks(count);
     }
   }
+  // Writes line, which holds its own line end (a table row ending in LF or CR LF), so that a
+  // failed write cuts the file back to the end of it as to the end of a WriteLn.
+  void WriteEndedLine(std::string_view line) {
+    Write(line);
+    lineEnds_.push_back(reached_ + end_);
+  }
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
   void WriteLn();
@@ -159,9 +165,17 @@ class TextFile {
   void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
   // With actOnInterrupts, a stop request that comes while the file takes no bytes is acted on
-  // (stop_signals::Poll, which ends the program), and a resize or resumption is shown; without,
-  // or when nobody acts, the write gives up and the rest is kept.
-  int WriteOut(bool actOnInterrupts);
+  // (stop_signals::Poll, which ends the program) and what is buffered given up, as its reader
+  // is not reading, and a resize or resumption is shown; without, or when nobody acts, the
+  // write gives up and the rest is kept. With keepUnendedLine, a pipe is not given the start
+  // of a line whose end is not buffered yet.
+  int WriteOut(bool actOnInterrupts, bool keepUnendedLine = false);
+  // How many of the buffered bytes from done on the next write is given: all of them, but for
+  // a pipe, which takes a write of at most PIPE_BUF bytes whole or not at all, as many up to a
+  // line end as PIPE_BUF allows, so that a reader never finds half a line there after a stop
+  // (a longer line goes in pieces of PIPE_BUF bytes). 0 when only an unended line is left to
+  // keep (keepUnendedLine).
+  std::size_t PieceAt(std::size_t done, bool keepUnendedLine) const;
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
   // After a failed write: a regular file is cut back to the end of its last whole line and
@@ -197,6 +211,7 @@ class TextFile {
   std::uint64_t wholeLines_ = 0;
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
+  bool toPipe_ = false;         // writing: the file is a pipe or a named pipe
   int systemError_ = 0;
   Clock clock_ = SteadyNow;
 };
