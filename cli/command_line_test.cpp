@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -675,11 +676,12 @@ TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
 }
 
 // Every signal whose default ends a process and that a program can catch: each stops a job
-// the same way.
+// the same way. The crash signals among them are sent by the test, another process, and so
+// are no crash of the job's.
 std::vector<int> EndingSignals() {
-  return {SIGINT,  SIGTERM,   SIGHUP,   SIGPIPE,      SIGQUIT, SIGUSR1, SIGUSR2,
-          SIGALRM, SIGVTALRM, SIGPROF,  SIGIO,        SIGPWR,  SIGSYS,  SIGTRAP,
-          SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
+  return {SIGINT,    SIGTERM,      SIGHUP,   SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+          SIGVTALRM, SIGPROF,      SIGIO,    SIGPWR,  SIGSYS,  SIGTRAP, SIGXCPU, SIGSTKFLT,
+          SIGRTMIN,  SIGRTMIN + 7, SIGRTMAX, SIGSEGV, SIGILL,  SIGABRT, SIGBUS,  SIGFPE};
 }
 
 std::string SignalName(int signal_number) {
@@ -771,6 +773,55 @@ TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
                          [](const auto& test) { return SignalName(test.param); });
+
+// A job writing into a pipe whose reader has stopped reading waits for room; a stop then ends
+// it at once by the signal itself (not by the safety net's exit a while later), and the pipe
+// holds whole lines of the output only.
+TEST_F(CommandLineTest, AStopWhileAPipeTakesNothingEndsTheJobWithWholeLinesThere) {
+  std::string big;
+  for (int i = 0; i < 200; ++i) big += data_.Data();
+  dir_.Put("big.asc", big);
+  const ProgramRun clean = RunProgram({"convert", "big.asc"}, dir_.path());
+  ASSERT_EQ(0, clean.status);
+  int pipe[2];
+  ASSERT_EQ(0, ::pipe(pipe));
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (dup2(pipe[1], STDOUT_FILENO) < 0 || chdir(dir_.path().c_str()) != 0) _exit(126);
+    close(pipe[0]);
+    close(pipe[1]);
+    char program[] = ZEM56_PROGRAM, job[] = "convert", input[] = "big.asc";
+    char* argv[] = {program, job, input, nullptr};
+    execv(program, argv);
+    _exit(127);
+  }
+  close(pipe[1]);
+  // Until the pipe takes no more: what it holds stays the same for a fifth of a second.
+  int queued = -1;
+  for (int still = 0, wait = 0; still < 20 && wait < 1000; ++wait) {
+    int now = -1;
+    ioctl(pipe[0], FIONREAD, &now);
+    still = now == queued && now > 0 ? still + 1 : 0;
+    queued = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(queued, 0);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "ended by the safety net's exit, not by the signal: " << status;
+  std::string got(static_cast<std::size_t>(queued), '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(pipe[0], got.data(), got.size()))));
+  close(pipe[0]);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ("\r\n", got.substr(got.size() - 2)) << "half a line in the pipe";
+  EXPECT_TRUE(clean.out.compare(0, got.size(), got) == 0) << "a prefix of the output";
+}
 
 // A file size limit makes the write fail: the job says so in one line and ends with status 1,
 // the file it was to replace as it was and no temporary file left.

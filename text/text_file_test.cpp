@@ -407,6 +407,33 @@ TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
   EXPECT_EQ(std::string(received.size(), 'x'), received) << "what reached the reader stays";
 }
 
+// A pipe is given whole lines, of at most PIPE_BUF bytes at a time, which it takes whole or
+// not at all: a stop while the reader takes nothing leaves no half line there.
+TEST_F(BlockedWriteTest, AStopWhileTheReaderTakesNothingLeavesWholeLinesInThePipe) {
+  StoppingPoller poller;
+  stop_signals::SetPoller(&poller);
+  struct sigaction action {};
+  action.sa_handler = [](int) { stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM); };
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval soon{{0, 0}, {0, 200000}};
+  setitimer(ITIMER_REAL, &soon, nullptr);
+  const std::string line(98, 'x');  // 100 bytes with its line end, which 65536 does not divide
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    EXPECT_THROW(
+        for (;;) {
+          file.Write(line);
+          file.WriteLn();
+        },
+        Stopped);
+  }
+  const std::string received = Received();
+  EXPECT_GT(received.size(), 4096u);
+  EXPECT_EQ(0u, received.size() % 100) << received.size() << " bytes: half a line";
+}
+
 TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
   stop_signals::BeginStop();
   {
