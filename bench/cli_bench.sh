@@ -10,7 +10,8 @@
 #
 # One 60 Hz frame is 16.7 ms: each job on this data set should take less. With a number of
 # gigabytes as third argument, a file of that size in the data line layout (the data file
-# again and again) is converted beside cat of it too, in rounds of their own.
+# again and again) is converted beside cat of it too, in rounds of their own, also into a
+# pipe (zem56 convert big.asc | cat > FILE beside cat big.asc | cat > FILE).
 #
 # The commands take turns in every round; each writes a fresh FILE, the old one removed
 # before the clock starts. Reports the median wall time of each, its ratio to cat's, and the
@@ -57,9 +58,20 @@ data = os.path.join(largest, "zem56.asc")
 out = os.path.join(scratch, "out")
 
 def run(argv, stdout=None):
-    """Wall time in ms of one whole process; a failure stops the run."""
+    """Wall time in ms of one whole process (with "pipe": of it and of cat, which takes its
+    standard output through a pipe into FILE); a failure stops the run."""
     if os.path.exists(out):
         os.remove(out)
+    if stdout == "pipe":
+        start = time.perf_counter_ns()
+        reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=open(out, "wb"))
+        status = subprocess.call(argv, cwd=largest, stdout=reader.stdin)
+        reader.stdin.close()
+        status = status or reader.wait()
+        elapsed = (time.perf_counter_ns() - start) / 1e6
+        if status != 0:
+            sys.exit("cli_bench: %s | cat failed (%d)" % (" ".join(argv), status))
+        return elapsed
     sink = open(out, "wb") if stdout == "out" else subprocess.DEVNULL
     start = time.perf_counter_ns()
     status = subprocess.call(argv, cwd=largest, stdout=sink)
@@ -128,14 +140,22 @@ if gigabytes > 0:
             f.write(block)
     commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out"),
                 "zem56 convert big.asc -o FILE": ([zem56, "convert", "big.asc", "-o", out], None),
-                "plain loop big.asc FILE": ([plain_loop, "big.asc", out], None)}
+                "plain loop big.asc FILE": ([plain_loop, "big.asc", out], None),
+                # Through a pipe, which the program writes in whole lines.
+                "cat big.asc | cat > FILE": (["cat", "big.asc"], "pipe"),
+                "zem56 convert big.asc | cat > FILE": ([zem56, "convert", "big.asc"], "pipe")}
     for other in beside:
         commands["zem56 convert big.asc -o FILE [%s]" % other] = (
             [other, "convert", "big.asc", "-o", out], None)
+        commands["zem56 convert big.asc | cat > FILE [%s]" % other] = (
+            [other, "convert", "big.asc"], "pipe")
     big_rounds = max(3, rounds // 4)
     medians = measure(commands, big_rounds)
     print("big.asc: %d bytes; %d rounds, interleaved" % (os.path.getsize(big), big_rounds))
     report(medians, "cat big.asc > FILE")
+    print("  through a pipe, beside cat | cat:")
+    report({name: median for name, median in medians.items() if "|" in name},
+           "cat big.asc | cat > FILE")
     os.remove(big)
 print("load average after: %.2f %.2f %.2f" % os.getloadavg())
 

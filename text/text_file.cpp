@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ bool ParentExists(const std::string& path) {
   if (slash == std::string::npos) return true;
   if (slash == 0) return true;
   return IsDirectory(path.substr(0, slash));
+}
+
+// How many bytes the pipe fd holds (F_GETPIPE_SZ); 0 when it cannot be told.
+std::size_t PipeSize(int fd) {
+  const int size = ::fcntl(fd, F_GETPIPE_SZ);
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+// Whether the pipe fd holds nothing its reader has not read: every page of it is free then,
+// so a write of up to its size goes in whole without waiting (when nobody else writes to it).
+bool Empty(int fd) {
+  int unread = -1;
+  return ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 }  // namespace
@@ -150,6 +164,7 @@ void TextFile::Adopt(int fd, bool writing) {
   onOwnTerminal_ = writing && own_terminal::Is(fd);
   struct stat info {};
   toPipe_ = writing && file_system::FStat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+  pipeSize_ = toPipe_ ? PipeSize(fd) : 0;
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -191,13 +206,17 @@ int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
-    const std::size_t piece = PieceAt(done, keepUnendedLine);
+    std::size_t piece = PieceAt(done, keepUnendedLine, PIPE_BUF);
     if (piece == 0) break;
-    // A pipe is written once it has room for the piece (standard output waits in the write
-    // otherwise, where a stop request would not reach it); a file, or a terminal, is written
-    // at once, and waited for when it takes nothing.
+    // A pipe is written once it has room (standard output waits in the write otherwise, where
+    // a stop request would not reach it); a file, or a terminal, is written at once, and
+    // waited for when it takes nothing.
     WriteWait wait = toPipe_ ? WaitToWrite(fd_, began, noticed, clock_) : WriteWait::kReady;
     if (wait == WriteWait::kReady) {
+      // An empty pipe takes as much as it holds without waiting, so whole too.
+      if (toPipe_ && pipeSize_ > PIPE_BUF && Empty(fd_)) {
+        piece = PieceAt(done, keepUnendedLine, pipeSize_);
+      }
       const ssize_t n = file_system::Write(fd_, buffer_.get() + done, piece);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
@@ -242,15 +261,15 @@ int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
   return code;
 }
 
-std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine) const {
+std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const {
   const std::size_t rest = end_ - done;
   if (!toPipe_) return rest;
   const std::uint64_t from = reached_ + done;
-  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), from + PIPE_BUF);
+  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), from + whole);
   if (past != lineEnds_.begin() && *(past - 1) > from) {
     return static_cast<std::size_t>(*(past - 1) - from);
   }
-  if (past != lineEnds_.end()) return PIPE_BUF;  // a line longer than PIPE_BUF
+  if (past != lineEnds_.end()) return PIPE_BUF;  // a line longer than whole
   // Only the start of a line is left: it waits for its end, unless nothing else made room.
   if (keepUnendedLine && done > 0) return 0;
   return std::min<std::size_t>(rest, PIPE_BUF);

@@ -171,11 +171,11 @@ class TextFile {
   // of a line whose end is not buffered yet.
   int WriteOut(bool actOnInterrupts, bool keepUnendedLine = false);
   // How many of the buffered bytes from done on the next write is given: all of them, but for
-  // a pipe, which takes a write of at most PIPE_BUF bytes whole or not at all, as many up to a
-  // line end as PIPE_BUF allows, so that a reader never finds half a line there after a stop
-  // (a longer line goes in pieces of PIPE_BUF bytes). 0 when only an unended line is left to
-  // keep (keepUnendedLine).
-  std::size_t PieceAt(std::size_t done, bool keepUnendedLine) const;
+  // a pipe as many up to a line end as it takes whole now (whole bytes: PIPE_BUF, which a
+  // pipe takes whole or not at all, or the size of an empty one), so that a reader never finds
+  // half a line there after a stop; a longer line goes in pieces of PIPE_BUF bytes. 0 when
+  // only an unended line is left to keep (keepUnendedLine).
+  std::size_t PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const;
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
   // After a failed write: a regular file is cut back to the end of its last whole line and
@@ -212,6 +212,7 @@ class TextFile {
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   bool toPipe_ = false;         // writing: the file is a pipe or a named pipe
+  std::size_t pipeSize_ = 0;    // and how many bytes it holds
   int systemError_ = 0;
   Clock clock_ = SteadyNow;
 };
