@@ -28,9 +28,9 @@ namespace recording = file_system::recording;
 using recording::Call;
 using recording::Operation;
 
-std::set<std::string> FolderNames() {
+std::set<std::string> FolderNames(const std::string& folder = ".") {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.insert(entry.path().filename().string());
   }
   return names;
@@ -186,11 +186,7 @@ TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFol
     const bool toVictim = c.target == victim;
     EXPECT_EQ(c.written && toVictim ? "new\r\n" : "precious\n", GetFile("victim.txt"));
     EXPECT_EQ(c.written && fifo != nullptr ? "new\r\n" : "", received);
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("shared")) {
-      names.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(std::set<std::string>{"out.asc"}, names) << "no temporary file left";
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("shared")) << "no temporary file left";
   }
 }
 
@@ -289,14 +285,12 @@ TEST(AtomicOutputTest, TheTemporaryFileGoesWhereItsFolderIsMoved) {
       output.file().Write("new");
       output.file().WriteLn();
       std::filesystem::rename("d", "d2");
-      if (committed) EXPECT_TRUE(output.Commit().done());
+      if (committed) {
+        EXPECT_TRUE(output.Commit().done());
+      }
     }
     EXPECT_EQ(committed ? "new\r\n" : "old\r\n", GetFile("d2/out.asc"));
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("d2")) {
-      names.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(std::set<std::string>{"out.asc"}, names) << "no temporary file left";
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("d2")) << "no temporary file left";
   }
 }
 

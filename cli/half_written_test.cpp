@@ -293,7 +293,9 @@ TEST_F(HalfWrittenTest, AnInputThatCannotBeOpenedForWantOfDescriptorsIsAFailedRe
     EXPECT_EQ(1, Run(job, message)) << message;
     EXPECT_EQ(": " + std::string(file) + ": Too many open files", message.substr(message.find(':')))
         << message;
-    if (!job.toStandardOutput) EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+    if (!job.toStandardOutput) {
+      EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+    }
   }
 }
 
