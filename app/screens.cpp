@@ -5,10 +5,12 @@
 #include "subset/subset_menu.h"
 
 void RunSubsetting(AppContext& app) {
-  SubsetMenu(app.console, app.dataFile, app.catalogue, app.subsetChoices,
-             [&app](const ExtractionWritten& written) {
-               app.session.commands.push_back(SubsetCommand(app.catalogue, written));
-             });
+  SubsetMenu(
+      app.console, app.dataFile, app.catalogue, app.subsetChoices,
+      [&app](const ExtractionWritten& written) {
+        app.session.commands.push_back(SubsetCommand(app.catalogue, written, app.dataSetFolder));
+      },
+      app.dataSetFolder);
 }
 
 void RunConversion(AppContext& app) {
