@@ -110,8 +110,8 @@ struct ArgumentCase {
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const ArgumentCase kArgumentCases[] = {
-    {"Help", {"--help"}, "Usage: zem56"},
-    {"ShortHelp", {"-h"}, "Usage: zem56"},
+    {"Help", {"--help"}, "Usage: zem56 [-d DIR]"},
+    {"ShortHelp", {"-h"}, "Usage: zem56 [-d DIR]"},
     {"Version", {"--version"}, "zem56 1.0.0"},
     {"ListHelp", {"list", "--help"}, "Usage: zem56 list countries|years|variables [-d DIR]"},
     {"SubsetHelp",
