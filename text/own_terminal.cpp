@@ -21,13 +21,13 @@ bool written = false;
 
 void Name(int fd) {
   terminal = {};
-  named = fd >= 0 && ::fstat(fd, &terminal) == 0;
+  named = fd >= 0 && file_system::FStat(fd, &terminal) == 0;
   written = false;
 }
 
 bool Is(int fd) {
   struct stat info {};
-  if (!named || ::fstat(fd, &info) != 0) return false;
+  if (!named || file_system::FStat(fd, &info) != 0) return false;
   if (file_system::SameFile(info, terminal)) return true;
   return S_ISCHR(info.st_mode) && major(info.st_rdev) == kControllingTerminalMajor &&
          minor(info.st_rdev) == kControllingTerminalMinor;
