@@ -1,5 +1,6 @@
 // The two jobs of the main menu.
-#include "app/main_menu.h"
+#include "app/screens.h"
+
 #include "cli/repeat_commands.h"
 #include "convert/convert_file.h"
 #include "subset/subset_menu.h"
