@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/jobs.h"
 #include "files/file_system.h"
 #include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char* const kProgramUsage =
     "Usage: zem56\n"
     "       zem56 list countries|years|variables [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
@@ -50,6 +50,11 @@ constexpr const char* kUsage =
     "output went away); any other: the code of the run-time error that stopped the\n"
     "program.\n";
 
+const std::vector<JobOption> kProgramOptions = {
+    kHelpOption, {"version", 0, OptionValue::kNone, "the program's version"}};
+
+namespace {
+
 constexpr const char* kVersion = "zem56 " ZEM56_VERSION "\n";
 
 // The usage or the version on standard output; one that cannot be written ends with status 1
@@ -63,9 +68,20 @@ int Print(const char* text) {
 }
 
 // A wrong argument: one line that names it and points to the usage.
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zem56: %s. Try 'zem56 --help'.\n", OneLine(what).c_str());
+int ArgumentError(const std::string& what) {
+  std::fprintf(stderr, "zem56: %s\n", OneLine(WithTryHelp(what, "zem56")).c_str());
   return 2;
+}
+
+// The option of the program that an argument names: --NAME, or -L for its short name.
+const JobOption* ProgramOption(const std::string& argument) {
+  for (const JobOption& o : kProgramOptions) {
+    if (argument == std::string("--") + o.name ||
+        (o.letter != 0 && argument == std::string("-") + o.letter)) {
+      return &o;
+    }
+  }
+  return nullptr;
 }
 
 // Standard output or standard error that the program was started without is held by
@@ -101,13 +117,13 @@ int RunArguments(int argc, char** argv) {
   for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
     if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
   }
-  if (first == "--help" || first == "-h" || first == "--version") {
+  if (const JobOption* option = ProgramOption(first)) {
     if (argc > 2)
-      return UsageError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
-    return Print(first == "--version" ? kVersion : kUsage);
+      return ArgumentError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
+    return Print(std::string_view(option->name) == "version" ? kVersion : kProgramUsage);
   }
-  if (!first.empty() && first[0] == '-') return UsageError("unknown option " + first);
-  return UsageError("unknown job \"" + first + "\"");
+  if (!first.empty() && first[0] == '-') return ArgumentError("unknown option " + first);
+  return ArgumentError("unknown job \"" + first + "\"");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kUsage =
     "Usage: zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT]\n"
     "                     INPUT [-o FILE]\n"
     "       zem56 convert --format csv|tsv [--no-header] [--crlf] [--missing TEXT]\n"
@@ -29,23 +29,9 @@ constexpr const char* kHelp =
     "a subset), with the settings the conversion screen offers: one output line\n"
     "for every input line, the fields joined by the separator, the country name\n"
     "between the quote symbols, and every missing value (a lone .) written as the\n"
-    "marker. INPUT - reads standard input.\n"
-    "\n"
-    "      --missing TEXT    the missing-value marker (default \"   .\", the quotes\n"
-    "                        included)\n"
-    "      --quotes TEXT     the symbols round the country name (default \"), or\n"
-    "                        none\n"
-    "      --separator TEXT  the column separator (default two blanks): tab,\n"
-    "                        spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
-    "                        a text such as ,\n"
-    "      --format FORMAT   a table instead, csv or tsv, in UTF-8; --missing TEXT\n"
-    "                        is then what it holds for a missing value (default:\n"
-    "                        nothing)\n"
-    "      --no-header       a table without the header row\n"
-    "      --crlf            a table with CR LF line ends (default: LF)\n"
-    "  -o, --output FILE     the file to write (default, or -: standard output)\n"
-    "  -h, --help            this text\n"
-    "\n"
+    "marker. INPUT - reads standard input.\n";
+
+constexpr const char* kNotes =
     "Any other TEXT of at most 7 characters is taken as typed, as the screens'\n"
     "\"Other\" takes it: --missing '' writes nothing for a missing value, --missing\n"
     "NA writes NA. A name with a backslash in front is that name as text:\n"
@@ -63,8 +49,6 @@ constexpr const char* kHelp =
     "every line is written; after a failure or an interruption FILE is as it was.\n"
     "FILE cannot be INPUT or one of the data set's files in the current folder.\n";
 
-enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
-
 // The input, and the data set's files in the current folder as the screens would find them,
 // which no conversion may overwrite.
 std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
@@ -75,37 +59,27 @@ std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
   return files;
 }
 
-JobEnd ConvertJob(int argc, char** argv, bool& help) {
-  JobArguments parsed;
-  std::vector<JobOption> jobOptions = {{"missing", kMissingOption, true},
-                                       {"quotes", kQuotesOption, true},
-                                       {"separator", kSeparatorOption, true},
-                                       {"output", 'o', true}};
-  AddTableOptions(jobOptions, false);
-  JobEnd end = ParseJobArguments(argc, argv, jobOptions, parsed);
-  help = end.done() && parsed.help;
-  if (!end.done() || help) return end;
+JobEnd ConvertJob(const JobArguments& parsed) {
+  JobEnd end;
   ConversionOptions options = DefaultConversionOptions();
   std::string target = "-";
   TableChoice tableChoice;
   std::string layoutOption;  // --quotes or --separator, which a table has no use for
   for (const auto& [option, value] : parsed.options) {
-    if (option == 'o') {
+    if (option == "output") {
       target = value;
       continue;
     }
     if (TakeTableOption(option, value, tableChoice)) continue;
-    if (option == kMissingOption) tableChoice.TakeMissing(value);
-    if (option == kQuotesOption) layoutOption = "--quotes";
-    if (option == kSeparatorOption) layoutOption = "--separator";
-    const SettingIndex which = option == kMissingOption  ? kMissingMarker
-                               : option == kQuotesOption ? kNameQuotes
-                                                         : kSeparator;
+    if (option == "missing") tableChoice.TakeMissing(value);
+    if (option != "missing") layoutOption = "--" + std::string(option);
+    const SettingIndex which = option == "missing"  ? kMissingMarker
+                               : option == "quotes" ? kNameQuotes
+                                                    : kSeparator;
     if (end = ApplySetting(which, value, options); !end.done()) return end;
   }
   TableOptions table;
-  if (end = ChooseTable(tableChoice, "convert", false, layoutOption, table); !end.done())
-    return end;
+  if (end = ChooseTable(tableChoice, false, layoutOption, table); !end.done()) return end;
   if (parsed.operands.size() != 1) {
     return BadInput(parsed.operands.empty()
                         ? "which file? name the file to convert, or - for standard input"
@@ -136,4 +110,26 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-const Job kConvertJob = {"convert", kHelp, ConvertJob};
+const Job kConvertJob = {
+    "convert",
+    kUsage,
+    {{"missing", 0, OptionValue::kText,
+      "the missing-value marker (default \"   .\", the quotes\n"
+      "included)"},
+     {"quotes", 0, OptionValue::kText,
+      "the symbols round the country name (default \"), or\n"
+      "none"},
+     {"separator", 0, OptionValue::kText,
+      "the column separator (default two blanks): tab,\n"
+      "spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
+      "a text such as ,"},
+     {"format", 0, OptionValue::kFormat,
+      "a table instead, csv or tsv, in UTF-8; --missing TEXT\n"
+      "is then what it holds for a missing value (default:\n"
+      "nothing)"},
+     {"no-header", 0, OptionValue::kNone, "a table without the header row"},
+     {"crlf", 0, OptionValue::kNone, "a table with CR LF line ends (default: LF)"},
+     {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
+    kNotes,
+    0,
+    ConvertJob};

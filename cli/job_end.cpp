@@ -38,3 +38,9 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
   }
   return IoFailure(files.begin()->name, 0);
 }
+
+std::string WithTryHelp(std::string_view message, std::string_view command) {
+  std::string line(message);
+  line += !line.empty() && line.back() == '?' ? " " : ". ";
+  return line + "Try '" + std::string(command) + " --help'.";
+}

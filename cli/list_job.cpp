@@ -10,26 +10,16 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kUsage =
     "Usage: zem56 list countries|years|variables [-d DIR]\n"
     "\n"
     "Writes the catalogue of the data set in DIR (default: the current folder) on\n"
     "standard output, one entry a line, in the order of the index file: a country\n"
     "as its code, a tab and its name; a year; a variable's name. The blanks that\n"
     "pad the index file's fields are left out. These are the codes, names and\n"
-    "years that zem56 subset -c, -y and -v take.\n"
-    "\n"
-    "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (their names\n"
-    "                  in any letter case)\n"
-    "  -h, --help      this text\n";
+    "years that zem56 subset -c, -y and -v take.\n";
 
-JobEnd ListJob(int argc, char** argv, bool& help) {
-  JobArguments parsed;
-  if (JobEnd end = ParseJobArguments(argc, argv, {{"dir", 'd', true}}, parsed); !end.done()) {
-    return end;
-  }
-  help = parsed.help;
-  if (help) return {};
+JobEnd ListJob(const JobArguments& parsed) {
   std::string directory;
   for (const auto& [option, value] : parsed.options) {
     if (JobEnd end = TakeDirectory(value, directory); !end.done()) return end;
@@ -41,7 +31,7 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
   }
   const std::string& which = parsed.operands[0];
   if (which != "countries" && which != "years" && which != "variables") {
-    return BadInput("\"" + which + "\" is not a list; " + kWhich + ". Try 'zem56 list --help'.");
+    return UsageError("\"" + which + "\" is not a list; " + kWhich);
   }
 
   JobDataSet dataSet;
@@ -80,4 +70,11 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-const Job kListJob = {"list", kHelp, ListJob};
+const Job kListJob = {"list",
+                      kUsage,
+                      {{"dir", 'd', OptionValue::kFolder,
+                        "the folder that holds zem56.asc and ZEM56.IDX (their names\n"
+                        "in any letter case)"}},
+                      "",
+                      18,
+                      ListJob};
