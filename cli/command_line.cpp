@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "cli/jobs.h"
+#include "cli/suggestions.h"
 #include "files/file_system.h"
 #include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
 
 const char* const kProgramUsage =
     "Usage: zem56\n"
-    "       zem56 list countries|years|variables [-d DIR]\n"
+    "       zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL]\n"
+    "                  [--count] [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
     "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
     "                    [--crlf] [--missing TEXT] [-d DIR] [-o FILE]\n"
@@ -114,7 +116,7 @@ class JobStop : public stop_signals::Poller {
 
 int RunArguments(int argc, char** argv) {
   const std::string first = argv[1];
-  for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
+  for (const Job* job : kJobs) {
     if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
   }
   if (const JobOption* option = ProgramOption(first)) {
@@ -122,8 +124,15 @@ int RunArguments(int argc, char** argv) {
       return ArgumentError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
     return Print(std::string_view(option->name) == "version" ? kVersion : kProgramUsage);
   }
+  std::vector<std::string_view> names;
+  if (first.compare(0, 2, "--") == 0) {
+    for (const JobOption& o : kProgramOptions) names.emplace_back(o.name);
+    return ArgumentError("unknown option " + first +
+                         CloseNames(std::string_view(first).substr(2), names, "--"));
+  }
   if (!first.empty() && first[0] == '-') return ArgumentError("unknown option " + first);
-  return ArgumentError("unknown job \"" + first + "\"");
+  for (const Job* job : kJobs) names.emplace_back(job->name);
+  return ArgumentError("unknown job \"" + first + "\"" + CloseNames(first, names, ""));
 }
 
 }  // namespace

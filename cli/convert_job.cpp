@@ -38,25 +38,57 @@ constexpr const char* kNotes =
     "--separator '\\tab' writes the letters tab.\n"
     "\n"
     "A table (--format) has a row for each line of INPUT: the line number, the\n"
-    "country name, the year and the values. When the first line is the header line\n"
-    "of a subset (zem56 subset --header), the column names it holds make the header\n"
-    "row; otherwise there is none. A line without a line number, a name in double\n"
-    "quotes and a year is refused. csv quotes a field that holds a comma, a double\n"
-    "quote or a line end (RFC 4180); tsv quotes nothing and refuses a field that\n"
-    "holds a tab or a line end.\n"
+    "country name, the year and the values. Its header row names the columns:\n"
+    "when the first line is the header line of a subset (zem56 subset --header),\n"
+    "with the names that line holds; when INPUT is the data file of a data set,\n"
+    "with Line, Country, Year and the variables' names from the index file beside\n"
+    "it, or from the one in the folder -d names (INPUT - included), and each line\n"
+    "must then hold a value for every variable. Any other INPUT has no header row:\n"
+    "write the subset with zem56 subset --header to have one. A line without a\n"
+    "line number, a name in double quotes and a year is refused. csv quotes a\n"
+    "field that holds a comma, a double quote or a line end (RFC 4180); tsv quotes\n"
+    "nothing and refuses a field that holds a tab or a line end.\n"
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "every line is written; after a failure or an interruption FILE is as it was.\n"
-    "FILE cannot be INPUT or one of the data set's files in the current folder.\n";
+    "FILE cannot be INPUT, one of the data set's files in the current folder, or\n"
+    "one of those of the data set that names a table's columns.\n";
 
-// The input, and the data set's files in the current folder as the screens would find them,
-// which no conversion may overwrite.
-std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
+// The input, the data set's files in the current folder as the screens would find them, and
+// those of the data set that names the table's columns (if any), which no conversion may
+// overwrite.
+std::vector<JobInput> FilesNotToWrite(const std::string& inputName, const JobDataSet* columns) {
   std::vector<JobInput> files = {{inputName, "the input"}};
   const std::string data = FindIgnoringCase(kDataFileName);
   const std::string index = FindIgnoringCase(kIndexFileName);
   for (JobInput& file : DataSetFiles(data, index)) files.push_back(std::move(file));
+  if (columns != nullptr) {
+    for (JobInput& file : DataSetFiles(*columns)) files.push_back(std::move(file));
+  }
   return files;
+}
+
+// The data set whose index names the columns of INPUT's table: the one in the folder -d
+// named, or else the one beside INPUT when INPUT is its data file. found tells whether there
+// is one; a data set that -d names and cannot be opened, or whose index is broken, is bad
+// input.
+JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
+                       const std::string& directory, JobDataSet& dataSet, bool& found) {
+  found = false;
+  std::string folder = directory;
+  if (!directoryGiven) {
+    if (inputName == "-") return {};
+    // A bare name is in the current folder, which the data set's paths then leave unsaid.
+    folder = inputName.find('/') == std::string::npos ? "" : FolderOf(inputName);
+    const std::string data = FindIgnoringCase(kDataFileName, folder);
+    if (data.empty() || FindIgnoringCase(kIndexFileName, folder).empty() ||
+        !SameFileAt(data, inputName)) {
+      return {};
+    }
+  }
+  if (JobEnd end = OpenJobDataSet(folder, dataSet); !end.done()) return end;
+  found = true;
+  return {};
 }
 
 JobEnd ConvertJob(const JobArguments& parsed) {
@@ -65,9 +97,16 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   std::string target = "-";
   TableChoice tableChoice;
   std::string layoutOption;  // --quotes or --separator, which a table has no use for
+  std::string directory;
+  bool directoryGiven = false;
   for (const auto& [option, value] : parsed.options) {
     if (option == "output") {
       target = value;
+      continue;
+    }
+    if (option == "dir") {
+      if (end = TakeDirectory(value, directory); !end.done()) return end;
+      directoryGiven = true;
       continue;
     }
     if (TakeTableOption(option, value, tableChoice)) continue;
@@ -80,14 +119,19 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   }
   TableOptions table;
   if (end = ChooseTable(tableChoice, false, layoutOption, table); !end.done()) return end;
+  if (directoryGiven && !tableChoice.formatGiven) {
+    return UsageError("-d needs --format csv or --format tsv: it names the data set whose " +
+                      std::string("index gives a table its header row"));
+  }
   if (parsed.operands.size() != 1) {
-    return BadInput(parsed.operands.empty()
-                        ? "which file? name the file to convert, or - for standard input"
-                        : "one input file at a time; more than one was named");
+    return UsageError(parsed.operands.empty()
+                          ? "which file? name the file to convert, or - for standard input"
+                          : "one input file at a time; more than one was named");
   }
   const std::string& inputName = parsed.operands[0];
   if (inputName.empty()) {
-    return BadInput("INPUT is empty; name a file in the data line layout, or - for standard input");
+    return UsageError(
+        "INPUT is empty; name a file in the data line layout, or - for standard input");
   }
 
   TextFile input;
@@ -97,12 +141,20 @@ JobEnd ConvertJob(const JobArguments& parsed) {
     return BadInput(input.path() + " cannot be read (" + std::strerror(input.systemError()) +
                     "); name a file in the data line layout, or - for standard input");
   }
-  if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
+  JobDataSet columns;
+  bool columnsFound = false;
+  if (tableChoice.formatGiven && !tableChoice.noHeader) {
+    end = FindColumnNames(inputName, directoryGiven, directory, columns, columnsFound);
+    if (!end.done()) return end;
+  }
+  const JobDataSet* named = columnsFound ? &columns : nullptr;
+  if (end = CheckOutputTarget(target, FilesNotToWrite(inputName, named)); !end.done()) return end;
 
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
-    return WriteCheckedOutput(
-        target, input, [&](TextFile& output) { return WriteFileAsTable(input, writer, output); });
+    return WriteCheckedOutput(target, input, [&](TextFile& output) {
+      return WriteFileAsTable(input, writer, named, output);
+    });
   }
   return WriteOutput(target, input,
                      [&](TextFile& output) { ConvertLines(input, output, options); });
@@ -114,8 +166,8 @@ const Job kConvertJob = {
     "convert",
     kUsage,
     {{"missing", 0, OptionValue::kText,
-      "the missing-value marker (default \"   .\", the quotes\n"
-      "included)"},
+      "the missing-value marker (default: a double quote,\n"
+      "three blanks, a full stop and a double quote)"},
      {"quotes", 0, OptionValue::kText,
       "the symbols round the country name (default \"), or\n"
       "none"},
@@ -129,7 +181,10 @@ const Job kConvertJob = {
       "nothing)"},
      {"no-header", 0, OptionValue::kNone, "a table without the header row"},
      {"crlf", 0, OptionValue::kNone, "a table with CR LF line ends (default: LF)"},
+     {"dir", 'd', OptionValue::kFolder,
+      "the folder of the data set whose index file names a\n"
+      "table's columns (default: INPUT's own folder, when\n"
+      "INPUT is the data file there)"},
      {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
     kNotes,
-    0,
     ConvertJob};

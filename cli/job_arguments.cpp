@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "cli/suggestions.h"
+
 namespace {
 
 constexpr int kOperand = 1;          // what getopt_long gives back for an operand, with '-' first
@@ -18,6 +20,15 @@ std::string OptionName(const std::string& given) {
   if (IsLong(given)) return given.substr(0, given.find('='));
   if (optopt > 0 && optopt < 128) return std::string("-") + static_cast<char>(optopt);
   return given;
+}
+
+// "; did you mean ...?" with the long options close to the unknown one written, or nothing.
+std::string UnknownLongOption(const std::string& written, const std::vector<option>& longOptions) {
+  std::vector<std::string_view> names;
+  for (const option& o : longOptions) {
+    if (o.name != nullptr) names.emplace_back(o.name);
+  }
+  return CloseNames(std::string_view(written).substr(2), names, "--");
 }
 
 // What getopt_long stopped at in the argument given, when it gives back '?': a known long
@@ -34,8 +45,9 @@ JobEnd Refused(const std::string& given, const std::vector<option>& longOptions)
       }
     }
     if (fits.find(" or ") != std::string::npos) {
-      return BadInput(name + " could be " + fits + "; write more of it");
+      return UsageError(name + " could be " + fits + "; write more of it");
     }
+    return UsageError("unknown option " + name + UnknownLongOption(name, longOptions));
   }
   return UsageError("unknown option " + name);
 }
@@ -75,8 +87,9 @@ std::string_view ValueWord(OptionValue value) {
   return "";
 }
 
-std::string OptionLines(const std::vector<JobOption>& options, std::size_t column) {
+std::string OptionLines(const std::vector<JobOption>& options) {
   const std::vector<JobOption> all = WithHelp(options);
+  std::size_t column = 0;
   for (const JobOption& o : all) column = std::max(column, Names(o).size() + 2);
   std::string lines;
   for (const JobOption& o : all) {

@@ -29,9 +29,9 @@ inline constexpr JobOption kHelpOption = {"help", 'h', OptionValue::kNone, "this
 std::string_view ValueWord(OptionValue value);
 
 // The option lines of a help text: each option of options, then -h / --help, its names
-// ("  -c, --countries SEL", "      --header") and its help at one column, the longest names
-// and two blanks wide or column wide, whichever is wider.
-std::string OptionLines(const std::vector<JobOption>& options, std::size_t column);
+// ("  -c, --countries SEL", "      --header") and its help at one column, two blanks after
+// the longest names.
+std::string OptionLines(const std::vector<JobOption>& options);
 
 struct JobArguments {
   // Each option given, by its long name, and its value (empty for one that takes none).

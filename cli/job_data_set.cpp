@@ -25,7 +25,7 @@ JobEnd Missing(const std::string& directory, const TextFile& file) {
 
 JobEnd TakeDirectory(const std::string& value, std::string& directory) {
   if (value.empty())
-    return BadInput("-d is empty; name a folder, or leave -d out for the current one");
+    return UsageError("-d is empty; name a folder, or leave -d out for the current one");
   directory = value;
   return {};
 }

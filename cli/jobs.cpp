@@ -21,7 +21,7 @@ JobEnd PrintHelp(const std::string& help) {
 }  // namespace
 
 std::string HelpText(const Job& job) {
-  std::string help = std::string(job.usage) + "\n" + OptionLines(job.options, job.helpColumn);
+  std::string help = std::string(job.usage) + "\n" + OptionLines(job.options);
   if (*job.notes != '\0') help += "\n" + std::string(job.notes);
   return help;
 }

@@ -5,7 +5,6 @@
 #ifndef ZEM56_CLI_JOBS_H_
 #define ZEM56_CLI_JOBS_H_
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,15 @@ struct Job {
   const char* name;
   const char* usage;  // the help before the option lines: the usage and what the job does
   std::vector<JobOption> options;
-  const char* notes;       // the help after the option lines, or nothing
-  std::size_t helpColumn;  // where the help of the option lines starts, at least
+  const char* notes;  // the help after the option lines, or nothing
   JobEnd (*work)(const JobArguments& arguments);
 };
 
 // The job's --help: its usage, its option lines and its notes, a blank line between them.
 std::string HelpText(const Job& job);
 
-// zem56 list countries|years|variables [-d DIR]: the catalogue, one entry a line.
+// zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL] [--count] [-d DIR]: the
+// catalogue, one entry a line, or the entries of its kind that the selection ticks.
 extern const Job kListJob;
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
@@ -35,8 +34,13 @@ extern const Job kListJob;
 extern const Job kSubsetJob;
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
-// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
+// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table,
+// its header row from a subset's header line or from the index of the data set it is the
+// data file of.
 extern const Job kConvertJob;
+
+// Every job, in the order of the program's usage.
+inline const Job* const kJobs[] = {&kListJob, &kSubsetJob, &kConvertJob};
 
 // Runs job on argv[0..argc-1]. Prints the help on standard output when it was asked for, or
 // "zem56 JOB: message" on standard error, as one line, when the job did not end done (a help

@@ -13,8 +13,6 @@
 
 namespace {
 
-const Job* const kJobs[] = {&kListJob, &kSubsetJob, &kConvertJob};
-
 // The options a help text is about: a job's table and -h / --help, or the program's own.
 std::vector<JobOption> OptionsOf(const Job* job) {
   if (job == nullptr) return kProgramOptions;
@@ -83,8 +81,8 @@ void CheckOptionsSpokenOf(const std::string& text, const Job* own) {
     if (IsOptionLine(line)) continue;
     // The options of the line, each after the latest job named before it.
     std::vector<std::pair<std::size_t, const Job*>> named;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), job); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), job);
+         it != std::sregex_iterator(); ++it) {
       const Job* found = nullptr;
       for (const Job* j : kJobs) {
         if ((*it)[1].str() == j->name) found = j;

@@ -77,9 +77,10 @@ JobEnd SubsetJob(const JobArguments& parsed) {
   }
   TableOptions table;
   if (end = ChooseTable(tableChoice, true, "", table); !end.done()) return end;
-  if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
-  if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
-  if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
+  if (countries.empty())
+    return UsageError("which countries? give -c with codes or names, or -c all");
+  if (years.empty()) return UsageError("which years? give -y with years or ranges, or -y all");
+  if (variables.empty()) return UsageError("which variables? give -v with names, or -v all");
 
   JobDataSet dataSet;
   if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
@@ -127,5 +128,4 @@ const Job kSubsetJob = {
       "the current folder; their names in any letter case)"},
      {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
     kNotes,
-    0,
     SubsetJob};
