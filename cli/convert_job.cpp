@@ -180,7 +180,7 @@ const Job kConvertJob = {
       "is then what it holds for a missing value (default:\n"
       "nothing)"},
      {"no-header", 0, OptionValue::kNone, "a table without the header row"},
-     {"crlf", 0, OptionValue::kNone, "a table with CR LF line ends (default: LF)"},
+     kCrlfOption,
      {"dir", 'd', OptionValue::kFolder,
       "the folder of the data set whose index file names a\n"
       "table's columns (default: INPUT's own folder, when\n"

@@ -154,8 +154,6 @@ const Job kListJob = {
      {"years", 'y', OptionValue::kSelection, "only the years that SEL ticks"},
      {"variables", 'v', OptionValue::kSelection, "only the variables that SEL ticks"},
      {"count", 0, OptionValue::kNone, "only how many entries the list holds"},
-     {"dir", 'd', OptionValue::kFolder,
-      "the folder that holds zem56.asc and ZEM56.IDX (default:\n"
-      "the current folder; their names in any letter case)"}},
+     kDataSetFolderOption},
     kNotes,
     ListJob};

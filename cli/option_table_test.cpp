@@ -3,7 +3,7 @@
 // they speak of takes, so that a table and the words round it cannot drift apart.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,16 +56,25 @@ TEST(OptionTableTest, EveryOptionHasItsLineAndEveryOptionLineIsAnOption) {
       }
       EXPECT_EQ(1, found) << "one help line that begins \"" << names << "\"";
     }
-    const std::regex names(R"(^  (?:-(\w), |    )--([a-z-]+)(?: ([A-Z]+))?  +\S)");
     for (const std::string& line : lines) {
       if (!IsOptionLine(line)) continue;
       SCOPED_TRACE(line);
-      std::smatch match;
-      ASSERT_TRUE(std::regex_search(line, match, names)) << "names, then the help";
-      EXPECT_TRUE(Takes(OptionsOf(job), "--" + match[2].str()));
-      if (match[1].matched) {
-        EXPECT_TRUE(Takes(OptionsOf(job), "-" + match[1].str()));
+      // "  -c, --countries SEL  ..." or "      --header  ...": the letter, the name, a value
+      // word in capitals, then two blanks or more before the help.
+      const bool lettered = line[2] == '-';
+      ASSERT_EQ(lettered ? ", --" : "    --", line.substr(lettered ? 4 : 2, lettered ? 4 : 6));
+      const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", 8);
+      EXPECT_TRUE(Takes(OptionsOf(job), "--" + line.substr(8, end - 8)));
+      if (lettered) {
+        EXPECT_TRUE(Takes(OptionsOf(job), line.substr(2, 2)));
       }
+      std::size_t help = end;
+      if (line.compare(end, 1, " ") == 0 &&
+          std::isupper(static_cast<unsigned char>(line[end + 1]))) {
+        help = line.find(' ', end + 1);
+      }
+      EXPECT_EQ("  ", line.substr(help, 2)) << "two blanks before the help";
+      EXPECT_NE(std::string::npos, line.find_first_not_of(' ', help)) << "a help after them";
     }
   }
 }
@@ -73,33 +82,39 @@ TEST(OptionTableTest, EveryOptionHasItsLineAndEveryOptionLineIsAnOption) {
 // Every -x and --name in the text outside its option lines is an option of the help's own job
 // or of the job that "zem56 JOB" names before it in the same paragraph.
 void CheckOptionsSpokenOf(const std::string& text, const Job* own) {
-  const std::regex job(R"(zem56 ([a-z-]+))");
-  const std::regex option(R"((?:^|[\s\[(|])(--?[A-Za-z][a-z-]*))");
+  const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto isLetter = [&](char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); };
   const Job* context = own;
   for (const std::string& line : Lines(text)) {
     if (line.empty()) context = own;
     if (IsOptionLine(line)) continue;
-    // The options of the line, each after the latest job named before it.
-    std::vector<std::pair<std::size_t, const Job*>> named;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), job);
-         it != std::sregex_iterator(); ++it) {
-      const Job* found = nullptr;
-      for (const Job* j : kJobs) {
-        if ((*it)[1].str() == j->name) found = j;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      // "zem56 JOB" makes JOB the job that the options after it belong to; "zem56 --help" and
+      // "zem56 JOB" for no job, the program.
+      if (line.compare(at, 6, "zem56 ") == 0) {
+        std::size_t end = at + 6;
+        while (end < line.size() && (isLower(line[end]) || line[end] == '-')) ++end;
+        context = nullptr;
+        for (const Job* j : kJobs) {
+          if (line.substr(at + 6, end - at - 6) == j->name) context = j;
+        }
+        at += 5;
+        continue;
       }
-      named.emplace_back(static_cast<std::size_t>(it->position(0)), found);
-    }
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), option);
-         it != std::sregex_iterator(); ++it) {
-      const std::size_t at = static_cast<std::size_t>(it->position(1));
-      for (const auto& [where, which] : named) {
-        if (where < at) context = which;
+      // An option: one or two dashes and a letter where a word begins.
+      if (line[at] != '-' ||
+          (at > 0 && std::string(" [(|").find(line[at - 1]) == std::string::npos)) {
+        continue;
       }
-      const std::string written = (*it)[1].str();
+      std::size_t end = at + (line.compare(at, 2, "--") == 0 ? 2 : 1);
+      if (end >= line.size() || !isLetter(line[end])) continue;
+      ++end;
+      while (end < line.size() && (isLower(line[end]) || line[end] == '-')) ++end;
+      const std::string written = line.substr(at, end - at);
       EXPECT_TRUE(Takes(OptionsOf(context), written) || Takes(OptionsOf(own), written))
           << written << " in: " << line;
+      at = end;
     }
-    for (const auto& [where, which] : named) context = which;
   }
 }
 

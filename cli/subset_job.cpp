@@ -120,12 +120,10 @@ const Job kSubsetJob = {
       "of the column names: Line (the data file's line number),\n"
       "Country, Year and the chosen variables"},
      {"no-header", 0, OptionValue::kNone, "a table without its header row"},
-     {"crlf", 0, OptionValue::kNone, "a table with CR LF line ends (default: LF)"},
+     kCrlfOption,
      {"missing", 0, OptionValue::kText,
       "what a table holds for a missing value (default: nothing)"},
-     {"dir", 'd', OptionValue::kFolder,
-      "the folder that holds zem56.asc and ZEM56.IDX (default:\n"
-      "the current folder; their names in any letter case)"},
+     kDataSetFolderOption,
      {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
     kNotes,
     SubsetJob};

@@ -8,8 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "cli/job_arguments.h"
 #include "cli/job_end.h"
 #include "cli/table_writer.h"
+
+// --crlf, which both jobs' tables have.
+inline constexpr JobOption kCrlfOption = {"crlf", 0, OptionValue::kNone,
+                                          "a table with CR LF line ends (default: LF)"};
 
 // What the table options of a command line asked for.
 struct TableChoice {
