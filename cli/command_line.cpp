@@ -2,6 +2,7 @@
 #include "cli/command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "cli/suggestions.h"
 #include "files/file_system.h"
@@ -19,7 +21,7 @@
 #include "stop/stop_signals.h"
 
 const char* const kProgramUsage =
-    "Usage: zem56\n"
+    "Usage: zem56 [-d DIR]\n"
     "       zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL]\n"
     "                  [--count] [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
@@ -35,12 +37,13 @@ const char* const kProgramUsage =
     "files to other column separators, name quotes and missing-value markers, or\n"
     "to csv and tsv tables with a header row.\n"
     "\n"
-    "Without arguments it opens the full-screen program in the terminal (80x25 or\n"
+    "Without a job it opens the full-screen program in the terminal (80x25 or\n"
     "larger): the cursor keys, Home, End, PgUp and PgDn move the highlight, Enter\n"
     "chooses (and ticks in the lists), Esc goes back, Ctrl-C stops the program.\n"
     "Standard input and output must be a terminal. The data set's files,\n"
-    "ZEM56.IDX and zem56.asc, are read from the current folder, their names in any\n"
-    "letter case; the files it writes go where they are named.\n"
+    "ZEM56.IDX and zem56.asc, are read from the current folder, or from DIR with\n"
+    "-d DIR, their names in any letter case; the file names typed at its prompts\n"
+    "are relative to the current folder.\n"
     "\n"
     "With a job it runs without a screen and reads and writes files, standard\n"
     "input and standard output; zem56 JOB --help tells more.\n"
@@ -53,7 +56,7 @@ const char* const kProgramUsage =
     "program.\n";
 
 const std::vector<JobOption> kProgramOptions = {
-    kHelpOption, {"version", 0, OptionValue::kNone, "the program's version"}};
+    kDataSetFolderOption, kHelpOption, {"version", 0, OptionValue::kNone, "the program's version"}};
 
 namespace {
 
@@ -75,9 +78,11 @@ int ArgumentError(const std::string& what) {
   return 2;
 }
 
-// The option of the program that an argument names: --NAME, or -L for its short name.
+// The option of the program without a value (--help, --version) that an argument names:
+// --NAME, or -L for its short name. The full-screen program's -d is read before.
 const JobOption* ProgramOption(const std::string& argument) {
   for (const JobOption& o : kProgramOptions) {
+    if (o.value != OptionValue::kNone) continue;
     if (argument == std::string("--") + o.name ||
         (o.letter != 0 && argument == std::string("-") + o.letter)) {
       return &o;
@@ -158,4 +163,46 @@ int RunCommandLine(int argc, char** argv) {
   if (const int signal = stop_signals::PendingSignal()) stop_signals::EndAs(signal);
   stop_signals::Remove();
   return status;
+}
+
+ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder) {
+  folder.clear();
+  if (argc < 2) return ProgramStart::kScreens;
+  const std::string first = argv[1];
+  // The folder written in the same argument (-dDIR, --dir=DIR), or in the next one.
+  int next = 2;
+  std::string value;
+  if (first == "-d" || first == "--dir") {
+    if (argc < 3) {
+      ArgumentError(first + " needs a value, the folder that holds the data set");
+      return ProgramStart::kRefused;
+    }
+    value = argv[next++];
+  } else if (first.compare(0, 2, "-d") == 0) {
+    value = first.substr(2);
+  } else if (first.compare(0, 6, "--dir=") == 0) {
+    value = first.substr(6);
+  } else {
+    return ProgramStart::kCommandLine;
+  }
+  if (JobEnd end = TakeDirectory(value, folder); !end.done()) {
+    ArgumentError(end.message);
+    return ProgramStart::kRefused;
+  }
+  struct stat info {};
+  if (file_system::Stat(folder.c_str(), &info) != 0) {
+    const int error = errno;
+    ArgumentError("-d \"" + folder + "\" is not a folder (" + std::strerror(error) + ")");
+    return ProgramStart::kRefused;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    ArgumentError("-d \"" + folder + "\" is not a folder");
+    return ProgramStart::kRefused;
+  }
+  if (next < argc) {
+    ArgumentError("unexpected argument \"" + std::string(argv[next]) +
+                  "\" after -d DIR; a job takes -d after its name (zem56 list countries -d DIR)");
+    return ProgramStart::kRefused;
+  }
+  return ProgramStart::kScreens;
 }

@@ -3,6 +3,7 @@
 #ifndef ZEM56_CLI_COMMAND_LINE_H_
 #define ZEM56_CLI_COMMAND_LINE_H_
 
+#include <string>
 #include <vector>
 
 #include "cli/job_arguments.h"
@@ -10,7 +11,8 @@
 // The program's --help: its usage, with every job's forms.
 extern const char* const kProgramUsage;
 
-// The options of the program without a job: -h / --help and --version.
+// The options of the program without a job: -d / --dir (for the full-screen program),
+// -h / --help and --version.
 extern const std::vector<JobOption> kProgramOptions;
 
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
@@ -20,5 +22,17 @@ extern const std::vector<JobOption> kProgramOptions;
 // stop signal (stop_signals.h) ends the process as that signal, after the job wrote out every
 // line it took and removed its temporary file.
 int RunCommandLine(int argc, char** argv);
+
+// What the program's arguments ask for.
+enum class ProgramStart { kScreens, kCommandLine, kRefused };
+
+// Reads the arguments of the full-screen program: none at all, or -d DIR alone (also written
+// -dDIR, --dir DIR or --dir=DIR), which makes folder DIR, the folder in which the screens look
+// up the data set's files; folder is left empty without -d. Any other first argument (a job,
+// --help, --version, anything wrong) is RunCommandLine's: kCommandLine. A -d without its
+// folder, with an empty one or one that is not a folder, or followed by more arguments, writes
+// one line on standard error that says so and ends "Try 'zem56 --help'.": kRefused, whose
+// exit status is 2.
+ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder);
 
 #endif  // ZEM56_CLI_COMMAND_LINE_H_

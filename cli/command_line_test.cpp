@@ -113,8 +113,8 @@ struct ArgumentCase {
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const ArgumentCase kArgumentCases[] = {
-    {"Help", {"--help"}, "Usage: zem56"},
-    {"ShortHelp", {"-h"}, "Usage: zem56"},
+    {"Help", {"--help"}, "Usage: zem56 [-d DIR]"},
+    {"ShortHelp", {"-h"}, "Usage: zem56 [-d DIR]"},
     {"Version", {"--version"}, "zem56 1.0.0"},
     {"ListHelp",
      {"list", "--help"},
@@ -724,6 +724,33 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
      kIoFailure,
      "zem56 subset: /dev/full: No space left on device"},
+    // The full-screen program's one option, the data set's folder.
+    {"ScreensFolderMissing",
+     {"-d"},
+     kUsage,
+     "zem56: -d needs a value, the folder that holds the data set. Try 'zem56 --help'."},
+    {"ScreensFolderEmpty",
+     {"--dir="},
+     kUsage,
+     "zem56: -d is empty; name a folder, or leave -d out for the current one. Try 'zem56 "
+     "--help'."},
+    {"ScreensFolderNotThere",
+     {"-d", "nowhere"},
+     kUsage,
+     "zem56: -d \"nowhere\" is not a folder (No such file or directory). Try 'zem56 --help'."},
+    {"ScreensFolderAFile",
+     {"--dir", "in.asc"},
+     kUsage,
+     "zem56: -d \"in.asc\" is not a folder. Try 'zem56 --help'."},
+    {"ScreensFolderAndAJob",
+     {"-d", "sub", "list", "countries"},
+     kUsage,
+     "zem56: unexpected argument \"list\" after -d DIR; a job takes -d after its name (zem56 "
+     "list countries -d DIR). Try 'zem56 --help'."},
+    {"ScreensFolderWithoutATerminal",
+     {"-dsub"},
+     kIoFailure,
+     "zem56: standard input and output must be a terminal"},
 };
 
 class BadInputTest : public CommandLineTest, public ::testing::WithParamInterface<BadCase> {};

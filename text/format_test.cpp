@@ -5,6 +5,14 @@
 
 namespace {
 
+TEST(SpacesTest, CountsAndLimits) {
+  const struct {
+    std::int16_t count;
+    std::size_t length;
+  } kCases[] = {{0, 0}, {-3, 0}, {1, 1}, {80, 80}, {200, 80}, {32767, 80}, {-32768, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(std::string(c.length, ' '), Spaces(c.count)) << c.count;
+}
+
 TEST(FormatTest, WholeNumbersAndTexts) {
   EXPECT_EQ("0", format::Int(0));
   EXPECT_EQ("-32768", format::Int(-32768));

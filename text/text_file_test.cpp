@@ -211,24 +211,17 @@ TEST_F(TextFileTest, OpeningFailuresGiveTheirCodes) {
   }
 }
 
-// The codes the manual page lists for the system's errors, reading and writing.
+// The codes the manual page lists for the system's errors, reading and writing, as the
+// numbers it gives: 2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied, 6 invalid file handle, 100 disk read error, 101 disk full, 152 drive not ready.
 TEST(IoResultTest, SystemErrorsGiveTheirCodes) {
   const struct {
     int error;
     int reading, writing;
   } kCases[] = {
-      {0, io::kOk, io::kOk},
-      {ENOENT, io::kFileNotFound, io::kFileNotFound},
-      {ENOTDIR, io::kPathNotFound, io::kPathNotFound},
-      {ENAMETOOLONG, io::kPathNotFound, io::kPathNotFound},
-      {EMFILE, io::kTooManyOpenFiles, io::kTooManyOpenFiles},
-      {EACCES, io::kAccessDenied, io::kAccessDenied},
-      {EROFS, io::kAccessDenied, io::kAccessDenied},
-      {EBADF, io::kInvalidHandle, io::kInvalidHandle},
-      {ENOSPC, io::kDiskFull, io::kDiskFull},
-      {EFBIG, io::kDiskFull, io::kDiskFull},
-      {ENXIO, io::kDriveNotReady, io::kDriveNotReady},
-      {EIO, io::kDiskRead, io::kDiskFull},
+      {0, 0, 0},          {ENOENT, 2, 2},    {ENOTDIR, 3, 3},   {ENAMETOOLONG, 3, 3},
+      {EMFILE, 4, 4},     {EACCES, 5, 5},    {EROFS, 5, 5},     {EBADF, 6, 6},
+      {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {ENXIO, 152, 152}, {EIO, 100, 101},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.reading, io::FromErrno(c.error, false)) << std::strerror(c.error);
