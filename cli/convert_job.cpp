@@ -51,13 +51,19 @@ constexpr const char* kNotes =
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "every line is written; after a failure or an interruption FILE is as it was.\n"
-    "FILE cannot be INPUT, one of the data set's files in the current folder, or\n"
-    "one of those of the data set that names a table's columns.\n";
+    "FILE cannot be INPUT, one of the data set's files in the current folder or\n"
+    "their names there in any letter case, or one of the files of the data set\n"
+    "that names a table's columns.\n"
+    "\n"
+    "A line of INPUT ending in LF alone, or a last line cut short, is refused: the\n"
+    "data set's lines end in CR LF.\n";
 
-// The input, the data set's files in the current folder as the screens would find them, and
-// those of the data set that names the table's columns (if any), which no conversion may
-// overwrite.
-std::vector<JobInput> FilesNotToWrite(const std::string& inputName, const JobDataSet* columns) {
+// Bad input when target may not be written: it is the input, or one of the data set's files
+// in the current folder as the screens would find them, or a name there that the look-up would
+// take for one of them while either is there; or a file of the data set that names the
+// table's columns (columns, in the folder columnsFolder), or a name for one of them there.
+JobEnd CheckConvertOutput(const std::string& target, const std::string& inputName,
+                          const JobDataSet* columns, const std::string& columnsFolder) {
   std::vector<JobInput> files = {{inputName, "the input"}};
   const std::string data = FindIgnoringCase(kDataFileName);
   const std::string index = FindIgnoringCase(kIndexFileName);
@@ -65,17 +71,23 @@ std::vector<JobInput> FilesNotToWrite(const std::string& inputName, const JobDat
   if (columns != nullptr) {
     for (JobInput& file : DataSetFiles(*columns)) files.push_back(std::move(file));
   }
-  return files;
+  if (JobEnd end = CheckOutputTarget(target, files); !end.done()) return end;
+  if (columns != nullptr) {
+    if (JobEnd end = CheckNotDataSetName(target, columnsFolder); !end.done()) return end;
+  }
+  if (data.empty() && index.empty()) return {};
+  return CheckNotDataSetName(target, "");
 }
 
-// The data set whose index names the columns of INPUT's table: the one in the folder -d
-// named, or else the one beside INPUT when INPUT is its data file. found tells whether there
-// is one; a data set that -d names and cannot be opened, or whose index is broken, is bad
-// input.
+// The data set whose index names the columns of INPUT's table, and its folder: the one in the
+// folder -d named, or else the one beside INPUT when INPUT is its data file. found tells
+// whether there is one; a data set that -d names and cannot be opened, or whose index is
+// broken, is bad input.
 JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
-                       const std::string& directory, JobDataSet& dataSet, bool& found) {
+                       const std::string& directory, JobDataSet& dataSet, std::string& folder,
+                       bool& found) {
   found = false;
-  std::string folder = directory;
+  folder = directory;
   if (!directoryGiven) {
     if (inputName == "-") return {};
     // A bare name is in the current folder, which the data set's paths then leave unsaid.
@@ -143,12 +155,18 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   }
   JobDataSet columns;
   bool columnsFound = false;
+  std::string columnsFolder;
   if (tableChoice.formatGiven && !tableChoice.noHeader) {
-    end = FindColumnNames(inputName, directoryGiven, directory, columns, columnsFound);
+    end =
+        FindColumnNames(inputName, directoryGiven, directory, columns, columnsFolder, columnsFound);
     if (!end.done()) return end;
   }
   const JobDataSet* named = columnsFound ? &columns : nullptr;
-  if (end = CheckOutputTarget(target, FilesNotToWrite(inputName, named)); !end.done()) return end;
+  if (end = CheckConvertOutput(target, inputName, named, columnsFolder); !end.done()) return end;
+  // INPUT may be any file in the data line layout, the data file or a subset: whatever it is,
+  // a line that a checkout or an editor left ending in LF alone, or that the file's end cuts
+  // short, would be converted into a wrong line.
+  input.RequireWholeLines();
 
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "text/format.h"
+
 std::string OneLine(std::string_view message) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string line;
@@ -43,4 +45,15 @@ std::string WithTryHelp(std::string_view message, std::string_view command) {
   std::string line(message);
   line += !line.empty() && line.back() == '?' ? " " : ". ";
   return line + "Try '" + std::string(command) + " --help'.";
+}
+
+JobEnd BrokenLine(const TextFile& input) {
+  const LineFault& fault = input.lineFault();
+  const std::string line = format::Grouped(fault.line);
+  if (fault.kind == LineFault::Kind::kLoneLineFeed) {
+    return BadInput(input.path() + " line " + line +
+                    ": lines end in LF alone; the data set's lines end in CR LF");
+  }
+  return BadInput(input.path() + " ends in the middle of line " + line +
+                  "; the data set's lines end in CR LF");
 }

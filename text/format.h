@@ -39,6 +39,8 @@ void AppendInt(std::string& out, long value, int width);
 void AppendReal(std::string& out, double value, int width, int decimals);
 
 std::string Int(long value, int width = 0);
+// Decimal digits in groups of three from the right, separated by commas: 6,750, -12,345.
+std::string Grouped(long value);
 std::string Real(double value, int width, int decimals);
 
 }  // namespace format

@@ -25,6 +25,14 @@ TEST(FormatTest, WholeNumbersAndTexts) {
   EXPECT_EQ("  ab  xlong", out);
 }
 
+TEST(FormatTest, GroupsOfThreeDigits) {
+  const std::pair<long, const char*> kCases[] = {
+      {0, "0"},       {999, "999"},        {1000, "1,000"},     {6750, "6,750"},
+      {-999, "-999"}, {-12345, "-12,345"}, {100000, "100,000"}, {1234567, "1,234,567"},
+  };
+  for (const auto& [value, text] : kCases) EXPECT_EQ(text, format::Grouped(value));
+}
+
 TEST(FormatTest, RealsRoundAHalfAwayFromZero) {
   const struct {
     double value;
