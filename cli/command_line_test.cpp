@@ -733,6 +733,11 @@ const BadCase kBadCases[] = {
      kBadData,
      "zem56 convert: sub/zem56.asc is missing or unreadable (No such file or directory); -d "
      "names the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"NoDataSetForNoHeaderRow",
+     {"convert", "--format", "csv", "--no-header", "-d", "sub", "in.asc", "-o", "new.asc"},
+     kBadData,
+     "zem56 convert: sub/zem56.asc is missing or unreadable (No such file or directory); -d "
+     "names the folder that holds zem56.asc and ZEM56.IDX, now sub"},
     {"LineShortOfTheIndexsVariables",
      {"convert", "--format", "csv", "-d", ".", "cut.asc", "-o", "old.asc"},
      kBadData,

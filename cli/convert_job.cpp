@@ -156,7 +156,9 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   JobDataSet columns;
   bool columnsFound = false;
   std::string columnsFolder;
-  if (tableChoice.formatGiven && !tableChoice.noHeader) {
+  // A folder -d names is opened also for a table without its header row, so that a wrong one
+  // does not pass unnoticed.
+  if (tableChoice.formatGiven && (directoryGiven || !tableChoice.noHeader)) {
     end =
         FindColumnNames(inputName, directoryGiven, directory, columns, columnsFolder, columnsFound);
     if (!end.done()) return end;
