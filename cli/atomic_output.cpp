@@ -22,12 +22,21 @@ bool StatOf(const std::string& path, struct stat& info) {
                      : file_system::Stat(path.c_str(), &info) == 0;
 }
 
-// The folder that holds the file path names: "." for a bare name, "/" for one in the root.
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+bool SameFileAt(const std::string& a, const std::string& b) {
+  struct stat infoA {};
+  struct stat infoB {};
+  return StatOf(a, infoA) && StatOf(b, infoB) && file_system::SameFile(infoA, infoB);
+}
+
+namespace {
 
 // Refuses (as "Permission denied") a file that another user put in a folder everyone may write
 // to and only owners may delete from (such as /tmp), unless it is the folder owner's: a
@@ -104,7 +113,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
-  if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
+  if (target.empty()) return UsageError("-o is empty; name a file, or - for standard output");
   struct stat output {};
   if (target == "-") {
     // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would

@@ -62,7 +62,7 @@ bool InFolder(const std::string& path, const std::string& directory, std::string
 
 JobEnd TakeDirectory(const std::string& value, std::string& directory) {
   if (value.empty())
-    return BadInput("-d is empty; name a folder, or leave -d out for the current one");
+    return UsageError("-d is empty; name a folder, or leave -d out for the current one");
   directory = value;
   return {};
 }

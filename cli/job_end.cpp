@@ -52,6 +52,12 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
   return IoFailure(files.begin()->name, 0);
 }
 
+std::string WithTryHelp(std::string_view message, std::string_view command) {
+  std::string line(message);
+  line += !line.empty() && line.back() == '?' ? " " : ". ";
+  return line + "Try '" + std::string(command) + " --help'.";
+}
+
 JobEnd BrokenLine(const TextFile& input) {
   const LineFault& fault = input.lineFault();
   const std::string line = format::Grouped(fault.line);

@@ -19,11 +19,20 @@ constexpr int kJobBadInput = 2;
 struct JobEnd {
   int status = kJobDone;
   std::string message;  // empty when the job is done
+  bool usage = false;   // bad input about the command line, which the job's --help explains
 
   bool done() const { return status == kJobDone; }
 };
 
 inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(message)}; }
+
+// Bad input about the command line: its message is shown with the way to the job's --help.
+inline JobEnd UsageError(std::string message) { return {kJobBadInput, std::move(message), true}; }
+
+// The message of a usage error of command ("zem56", "zem56 subset") with its way out at the
+// end: "... Try 'zem56 subset --help'.", after a full stop unless the message ends in a
+// question.
+std::string WithTryHelp(std::string_view message, std::string_view command);
 
 // "file: the system's reason for systemError".
 JobEnd IoFailure(std::string_view file, int systemError);

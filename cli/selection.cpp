@@ -37,16 +37,16 @@ struct Items {
 
 JobEnd SplitList(std::string_view selection, const char* option, const char* what, Items& out) {
   if (TrimBlanks(selection).empty()) {
-    return BadInput(std::string(option) + " is empty; give " + what +
-                    " separated by commas, or all");
+    return UsageError(std::string(option) + " is empty; give " + what +
+                      " separated by commas, or all");
   }
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = selection.find(',', start);
     const std::string_view item = TrimBlanks(selection.substr(start, comma - start));
     if (item.empty()) {
-      return BadInput(std::string(option) + " " + Quoted(selection) +
-                      " has an empty entry; separate " + what + " by single commas");
+      return UsageError(std::string(option) + " " + Quoted(selection) +
+                        " has an empty entry; separate " + what + " by single commas");
     }
     if (Names(item, "all")) {
       out.all = true;
@@ -102,13 +102,10 @@ JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& cat
   }
   const std::vector<std::string_view> close =
       IsPattern(item) ? std::vector<std::string_view>() : CloseCandidates(item, candidates);
-  if (close.empty()) return BadInput(message + "; " + kind.listCommand + " shows them");
-  message += "; did you mean ";
-  for (std::size_t i = 0; i < close.size(); ++i) {
-    if (i > 0) message += i + 1 == close.size() ? " or " : ", ";
-    message += Quoted(LiteralItem(close[i]));
-  }
-  return BadInput(message + "?");
+  if (close.empty()) return UsageError(message + "; " + kind.listCommand + " shows them");
+  std::vector<std::string> items;
+  for (const std::string_view text : close) items.push_back(LiteralItem(text));
+  return UsageError(message + "; " + DidYouMean(items));
 }
 
 // Items first..last of a list as they stand in the selection, the commas between them kept.
@@ -246,19 +243,19 @@ JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogu
       int from = 0;
       int to = 0;
       if (!ParseYears(item, from, to)) {
-        return BadInput("-y " + Quoted(item) +
-                        " is not a year or a range of years; write 1990 or 1960-1990");
+        return UsageError("-y " + Quoted(item) +
+                          " is not a year or a range of years; write 1990 or 1960-1990");
       }
       for (int year : {from, to}) {
         if (EntryOfYear(catalogue, year) == 0) {
-          return BadInput("-y " + Quoted(item) + ": " + std::to_string(year) +
-                          " is not in the data set; " + YearSpan(catalogue));
+          return UsageError("-y " + Quoted(item) + ": " + std::to_string(year) +
+                            " is not in the data set; " + YearSpan(catalogue));
         }
       }
       const int first = EntryOfYear(catalogue, from);
       const int last = EntryOfYear(catalogue, to);
       if (first > last) {
-        return BadInput("-y " + Quoted(item) + " runs backwards; write the earlier year first");
+        return UsageError("-y " + Quoted(item) + " runs backwards; write the earlier year first");
       }
       for (int k = first; k <= last; ++k) wanted[static_cast<std::size_t>(k)] = true;
     }

@@ -14,6 +14,19 @@ namespace {
 // tab, and its name of at most 6 characters in double quotes).
 constexpr std::size_t kLongestHeaderLine = 24 + 9 * Catalogue::kMaxVariables;
 
+// The column names of a table of the data set's lines: "Line", "Country", "Year" and the
+// variables, the ticked ones only when tickedOnly, as the index holds them.
+std::vector<std::string_view> ColumnNames(const Catalogue& catalogue, std::int16_t lastVariable,
+                                          bool tickedOnly) {
+  std::vector<std::string_view> names = {"Line", "Country", "Year"};
+  for (int k = 1; k <= lastVariable; ++k) {
+    if (!tickedOnly || catalogue.variables[k].selected) {
+      names.push_back(catalogue.variables[k].name.view());
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& names) {
@@ -39,10 +52,7 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   const std::int16_t lastVariable = LastVariable(catalogue);
   std::string row;
   if (writer.options().headerRow) {
-    std::vector<std::string_view> names = {"Line", "Country", "Year"};
-    for (int k = 1; k <= lastVariable; ++k) {
-      if (catalogue.variables[k].selected) names.push_back(catalogue.variables[k].name.view());
-    }
+    const std::vector<std::string_view> names = ColumnNames(catalogue, lastVariable, true);
     if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
     output.WriteEndedLine(row);
   }
@@ -61,13 +71,16 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   return end;
 }
 
-JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output) {
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
+                        TextFile& output) {
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
   std::string headerRow;
   TableRow row;
   std::vector<std::string_view> names;
+  // The variables the index names, when its names head the table.
+  int variables = -1;
   for (long lineNumber = 1; !input.Eof(); ++lineNumber) {
     const std::string_view text(line, input.ReadLine(line, sizeof line));
     if (lineNumber == 1 && ReadSubsetHeaderLine(text, names)) {
@@ -78,9 +91,26 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& ou
       output.WriteEndedLine(headerRow);
       continue;
     }
+    const bool namedByIndex = lineNumber == 1 && columns != nullptr && writer.options().headerRow;
+    if (namedByIndex) {
+      const Catalogue& catalogue = columns->catalogue;
+      variables = catalogue.variableCount;
+      names = ColumnNames(catalogue, catalogue.variableCount, false);
+      if (JobEnd end = writer.HeaderRow(names, {columns->indexPath}, headerRow); !end.done()) {
+        return end;
+      }
+    }
     if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
       return end;
     }
+    if (variables >= 0 && row.values != variables) {
+      return BadInput(input.path() + " line " + std::to_string(lineNumber) + " has " +
+                      std::to_string(row.values) + (row.values == 1 ? " value" : " values") +
+                      ", and " + columns->indexPath + " names " + std::to_string(variables) +
+                      " variables for the header row; --no-header leaves it out");
+    }
+    // The header row goes out once the first line is known to fit it.
+    if (namedByIndex) output.WriteEndedLine(headerRow);
     output.WriteEndedLine(row.view());
   }
   return {};

@@ -29,9 +29,12 @@ bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& 
 JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output);
 
 // Writes to output the table of input, a file in the data line layout open at its start: a
-// first line that is a subset's header line gives the header row (unless the writer leaves
-// it out), and every other line a row. Bad input names the input's line; a failed read or
-// write throws RunTimeError.
-JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output);
+// first line that is a subset's header line gives the header row, or else the index of
+// columns, when there is one, gives "Line", "Country", "Year" and every variable (unless the
+// writer leaves the header row out); every other line is a row. Bad input names the input's
+// line, also one that does not hold a value for each variable of the header row from
+// columns; a failed read or write throws RunTimeError.
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
+                        TextFile& output);
 
 #endif  // ZEM56_CLI_TABLE_OUTPUT_H_
