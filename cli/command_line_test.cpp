@@ -1264,6 +1264,23 @@ TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
                          [](const auto& test) { return SignalName(test.param); });
 
+// A device and standard output named as -o are written straight, whatever standard output is.
+TEST_F(CommandLineTest, DevNullAndDevStdoutAreWrittenStraight) {
+  const std::string subset = "zem56 subset -c all -y all -v all";
+  const ProgramRun clean = Run({"subset", "-c", "all", "-y", "all", "-v", "all"});
+  ASSERT_EQ(0, clean.status);
+  const std::pair<std::string, std::string> cases[] = {
+      {subset + " -o /dev/null >out.txt", ""},
+      {subset + " -o /dev/stdout >out.txt", clean.out},
+      {subset + " -o /dev/stdout | cat >out.txt", clean.out},
+  };
+  for (const auto& [command, written] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::make_pair(0, std::string()), Shell(command));
+    EXPECT_EQ(written, dir_.Get("out.txt"));
+  }
+}
+
 // A job writing into a pipe whose reader has stopped reading waits for room; a stop then ends
 // it at once by the signal itself (not by the safety net's exit a while later), and the pipe
 // holds whole lines of the output only.

@@ -100,8 +100,9 @@ bool RemoveOnSignal(int folder, const std::string& name);
 // Nothing is removed from now on.
 void KeepOnSignal();
 
-// Holds the ending signals back for its lifetime, so that a temporary file and the path the
-// handlers remove come into being together.
+// Holds the ending signals back for its lifetime, so that a temporary file and the name the
+// handlers remove come into being together, and so that a look at the stop requests still
+// holds when the rename it allowed is made.
 class SignalsHeldBack {
  public:
   SignalsHeldBack();
