@@ -1,5 +1,6 @@
 // The recording file system: the file system seam for tests, on the operating system's calls,
-// which records every call and can make any one of them fail.
+// which records every call and can make any one of them fail, or run a test's hook right
+// before it (another process changing the files at that moment).
 //
 // Every call counts, whatever its outcome: an open of a file that is not there, a read that
 // finds the end of the file, the close after a failed write. A failure armed for call number
