@@ -280,7 +280,7 @@ std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine, std::size_
   if (past != lineEnds_.begin() && *(past - 1) > from) {
     return static_cast<std::size_t>(*(past - 1) - from);
   }
-  if (past != lineEnds_.end()) return PIPE_BUF;  // a line longer than whole
+  if (past != lineEnds_.end()) return whole;  // a line longer than whole, in pieces
   // Only the start of a line is left: it waits for its end, unless nothing else made room.
   if (keepUnendedLine && done > 0) return 0;
   return std::min<std::size_t>(rest, PIPE_BUF);

@@ -201,7 +201,7 @@ class TextFile {
   // How many of the buffered bytes from done on the next write is given: all of them, but for
   // a pipe as many up to a line end as it takes whole now (whole bytes: PIPE_BUF, which a
   // pipe takes whole or not at all, or the size of an empty one), so that a reader never finds
-  // half a line there after a stop; a longer line goes in pieces of PIPE_BUF bytes. 0 when
+  // half a line there after a stop; a longer line goes in pieces of whole bytes. 0 when
   // only an unended line is left to keep (keepUnendedLine).
   std::size_t PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const;
   // Drops the first `written` buffered bytes, which reached the file.
