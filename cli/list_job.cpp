@@ -7,6 +7,7 @@
 #include "cli/jobs.h"
 #include "dataset/padding.h"
 #include "stop/run_time_error.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -17,11 +18,26 @@ constexpr const char* kHelp =
     "standard output, one entry a line, in the order of the index file: a country\n"
     "as its code, a tab and its name; a year; a variable's name. The blanks that\n"
     "pad the index file's fields are left out. These are the codes, names and\n"
-    "years that zem56 subset -c, -y and -v take.\n"
+    "years that zem56 subset -c, -y and -v take, written as they are to be typed:\n"
+    "in a UTF-8 locale the PC character set's letters in UTF-8, and a control\n"
+    "character always as \\t, \\n, \\r or \\xHH (a backslash before one of\n"
+    "these as \\\\).\n"
     "\n"
     "  -d, --dir DIR   the folder that holds zem56.asc and ZEM56.IDX (their names\n"
     "                  in any letter case)\n"
     "  -h, --help      this text\n";
+
+// Entry k of the list `which` as its line shows it (without the line end): a country as its
+// code, a tab and its name, a year as a number, a variable as its name; codes and names
+// without their padding, as the jobs show a name (name_text.h).
+std::string ShownEntry(const Catalogue& catalogue, const std::string& which, int k) {
+  if (which == "countries") {
+    return name_text::Shown(TrimBlanks(catalogue.countries[k].code)) + "\t" +
+           name_text::Shown(TrimBlanks(catalogue.countries[k].name));
+  }
+  if (which == "years") return std::to_string(catalogue.YearOf(k));
+  return name_text::Shown(TrimBlanks(catalogue.variables[k].name));
+}
 
 JobEnd ListJob(int argc, char** argv, bool& help) {
   JobArguments parsed;
@@ -53,23 +69,12 @@ JobEnd ListJob(int argc, char** argv, bool& help) {
     return IoFailure(out.path(), out.systemError());
   }
   try {
-    if (which == "countries") {
-      for (int k = 1; k <= catalogue.countryCount; ++k) {
-        out.Write(TrimBlanks(catalogue.countries[k].code));
-        out.Write("\t");
-        out.Write(TrimBlanks(catalogue.countries[k].name));
-        out.WriteLf();
-      }
-    } else if (which == "years") {
-      for (int k = 1; k <= catalogue.yearCount; ++k) {
-        out.Write(std::to_string(catalogue.YearOf(k)));
-        out.WriteLf();
-      }
-    } else {
-      for (int k = 1; k <= catalogue.variableCount; ++k) {
-        out.Write(TrimBlanks(catalogue.variables[k].name));
-        out.WriteLf();
-      }
+    const int count = which == "countries" ? catalogue.countryCount
+                      : which == "years"   ? catalogue.yearCount
+                                           : catalogue.variableCount;
+    for (int k = 1; k <= count; ++k) {
+      out.Write(ShownEntry(catalogue, which, k));
+      out.WriteLf();
     }
     out.Close();
   } catch (const RunTimeError&) {
