@@ -5,7 +5,7 @@
 // header question; a conversion run zem56 convert with the settings that differ from the
 // defaults, its input and its output. The data set is the one in the current folder, as on
 // the screens, so a command repeats its run in the folder the program ran in. Each line is
-// quoted for a POSIX shell (shell_words.h).
+// one line, quoted for a POSIX shell (shell_words.h).
 #ifndef ZEM56_CLI_REPEAT_COMMANDS_H_
 #define ZEM56_CLI_REPEAT_COMMANDS_H_
 
@@ -16,10 +16,11 @@
 #include "subset/extraction.h"
 
 // The subset job for the catalogue's ticks and the run's header answer and output. When the
-// ticks cannot be said as -c, -y and -v, a shell comment that says so instead.
+// ticks cannot be said as -c, -y and -v, or a file's name cannot stand on a command line (see
+// ShellWord), a shell comment that says so instead.
 std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written);
 
-// The convert job for the run's settings, input and output.
+// The convert job for the run's settings, input and output, or the comment as above.
 std::string ConvertCommand(const ConversionWritten& written);
 
 #endif  // ZEM56_CLI_REPEAT_COMMANDS_H_

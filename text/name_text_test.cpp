@@ -11,8 +11,8 @@ namespace {
 using name_text::Encoding;
 
 struct NameCase {
-  std::string name;  // code page 437 bytes
-  std::string utf8;  // as shown in a UTF-8 locale
+  std::string name;   // code page 437 bytes
+  std::string utf8;   // as shown in a UTF-8 locale
   std::string bytes;  // as shown in any other locale
 };
 
@@ -20,8 +20,12 @@ const NameCase kNameCases[] = {
     {"Germany", "Germany", "Germany"},
     {"Korea, Rep.", "Korea, Rep.", "Korea, Rep."},
     {"C\x93te d'Ivoire", "C\xC3\xB4te d'Ivoire", "C\\x93te d'Ivoire"},
-    {"S\xA0o", "S\xC3\xA1o", "S\xA0o"},                        // 0xA0: a, acute; no C1 byte
-    {"\x9B" "2J", "\xC2\xA2" "2J", "\\x9B2J"},                  // a cent sign, or the 8-bit CSI
+    {"S\xA0o", "S\xC3\xA1o", "S\xA0o"},  // 0xA0: a, acute; no C1 byte
+    {"\x9B"
+     "2J",
+     "\xC2\xA2"
+     "2J",
+     "\\x9B2J"},  // a cent sign, or the 8-bit CSI
     {"a\tb", "a\\tb", "a\\tb"},
     {"two\nlines\r", "two\\nlines\\r", "two\\nlines\\r"},
     {"x\x1B[2Jy", "x\\x1B[2Jy", "x\\x1B[2Jy"},
@@ -73,7 +77,9 @@ TEST(NameTextTest, TypedText) {
       {"\\x4", false, Encoding::kUtf8, "\\x4"},
       {"\\q", false, Encoding::kUtf8, "\\q"},
       // A character that code page 437 lacks names nothing.
-      {"\xC4\x8C" "esko", false, Encoding::kUtf8, std::nullopt},
+      {"\xC4\x8C"
+       "esko",
+       false, Encoding::kUtf8, std::nullopt},
       {"\xE2\x82\xAC", false, Encoding::kUtf8, std::nullopt},
       // Patterns keep fnmatch's backslashes; an escape that gives a wildcard is quoted.
       {"GDP\\*", true, Encoding::kUtf8, "GDP\\*"},
@@ -96,7 +102,9 @@ TEST(NameTextTest, OneLineEscapesWhatATerminalWouldTakeAsControl) {
       {"out put.txt", Encoding::kUtf8, "out put.txt"},
       {"d\xC3\xA9j\xC3\xA0 \\n", Encoding::kUtf8, "d\xC3\xA9j\xC3\xA0 \\n"},
       {"a\nb\tc\r\x1B[0m", Encoding::kUtf8, "a\\nb\\tc\\r\\x1B[0m"},
-      {"csi \xC2\x9B" "2J", Encoding::kUtf8, "csi \\xC2\\x9B2J"},
+      {"csi \xC2\x9B"
+       "2J",
+       Encoding::kUtf8, "csi \\xC2\\x9B2J"},
       {"nbsp \xC2\xA0.", Encoding::kUtf8, "nbsp \xC2\xA0."},
       {"cut \xC3", Encoding::kUtf8, "cut \\xC3"},
       {"\x82\xE9", Encoding::kUtf8, "\\x82\\xE9"},
