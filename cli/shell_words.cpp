@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "text/name_text.h"
+
 namespace {
 
 bool StandsBare(char c) {
@@ -14,14 +16,13 @@ bool StandsBare(char c) {
 }
 
 // How many bytes at the start of text the terminal shows as one character: 0 for a byte that
-// is no text (a control character, a C1 control, a byte that is no character of the encoding).
+// is no text (a control character, a C1 control, a byte that is no character of the encoding;
+// outside a UTF-8 locale every byte beyond ASCII, which the locale may lack).
 std::size_t TextLength(std::string_view text, file_names::Encoding encoding) {
-  const auto byte = static_cast<std::uint8_t>(text[0]);
-  if (byte < 32 || byte == 127) return 0;
-  if (byte < 128) return 1;
-  if (encoding != file_names::Encoding::kUtf8) return 0;
-  const file_names::Utf8Character character = file_names::DecodeUtf8(text);
-  return character.codePoint < 0xA0 ? 0 : character.length;
+  if (encoding != file_names::Encoding::kUtf8 && static_cast<std::uint8_t>(text[0]) >= 0x80) {
+    return 0;
+  }
+  return name_text::TextLength(text, encoding);
 }
 
 std::string Octal(std::uint8_t byte) {

@@ -131,26 +131,27 @@ std::optional<std::string> Typed(std::string_view text, bool pattern, Encoding e
   return bytes;
 }
 
+std::size_t TextLength(std::string_view text, Encoding encoding) {
+  const auto byte = static_cast<std::uint8_t>(text[0]);
+  if (IsC0OrDel(byte)) return 0;
+  if (byte < 0x80) return 1;
+  if (encoding == Encoding::kBytes) return byte < 0xA0 ? 0 : 1;
+  const file_names::Utf8Character character = file_names::DecodeUtf8(text);
+  return character.codePoint < 0xA0 ? 0 : character.length;
+}
+
 std::string OneLine(std::string_view text, Encoding encoding) {
   std::string line;
   while (!text.empty()) {
-    const auto byte = static_cast<std::uint8_t>(text[0]);
-    std::size_t length = 1;
-    bool escaped = IsC0OrDel(byte);
-    if (byte >= 0x80 && encoding == Encoding::kBytes) {
-      escaped = byte < 0xA0;
-    } else if (byte >= 0x80) {
-      const file_names::Utf8Character character = file_names::DecodeUtf8(text);
-      // A C1 control is escaped byte by byte, as every byte that is no UTF-8.
-      escaped = character.length == 0 || character.codePoint < 0xA0;
-      if (!escaped) length = character.length;
-    }
-    if (escaped) {
-      AppendEscape(byte, line);
+    const std::size_t length = TextLength(text, encoding);
+    if (length == 0) {
+      // A C1 control in UTF-8 is escaped byte by byte, as every byte that is no UTF-8.
+      AppendEscape(static_cast<std::uint8_t>(text[0]), line);
+      text.remove_prefix(1);
     } else {
       line += text.substr(0, length);
+      text.remove_prefix(length);
     }
-    text.remove_prefix(length);
   }
   return line;
 }

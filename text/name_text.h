@@ -35,6 +35,11 @@ std::string Shown(std::string_view name, Encoding encoding = file_names::LocaleE
 std::optional<std::string> Typed(std::string_view text, bool pattern = false,
                                  Encoding encoding = file_names::LocaleEncoding());
 
+// The length of the character at the start of text (in the locale's encoding) when a terminal
+// shows it as text; 0 for a control character (C0, DEL, C1) and for a byte that is no
+// character of a UTF-8 locale.
+std::size_t TextLength(std::string_view text, Encoding encoding = file_names::LocaleEncoding());
+
 // Text in the locale's encoding (an argument, a file name, a message) made safe to show as
 // one line: the control characters escaped as Shown escapes them, and in a UTF-8 locale the
 // C1 controls and each byte that is no UTF-8 as \xHH; everything else as it is.
