@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "text/format.h"
 #include "text/name_text.h"
 
 std::string OneLine(std::string_view message) { return name_text::OneLine(message); }
@@ -19,4 +20,15 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
     if (f.file.systemError() != 0) return IoFailure(f.name, f.file.systemError());
   }
   return IoFailure(files.begin()->name, 0);
+}
+
+JobEnd BrokenLine(const TextFile& input) {
+  const LineFault& fault = input.lineFault();
+  const std::string line = format::Grouped(fault.line);
+  if (fault.kind == LineFault::Kind::kLoneLineFeed) {
+    return BadInput(input.path() + " line " + line +
+                    ": lines end in LF alone; the data set's lines end in CR LF");
+  }
+  return BadInput(input.path() + " ends in the middle of line " + line +
+                  "; the data set's lines end in CR LF");
 }
