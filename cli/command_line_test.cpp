@@ -212,6 +212,8 @@ const NameCase kNameCases[] = {
     {"CodePageByName", "C.UTF-8", {"subset", "-c", "c\xC3\xB4te d'ivoire"}, 0, "", "CI", ""},
     {"CodePageByEscape", "C", {"subset", "-c", "C\\x93te d'Ivoire"}, 0, "", "CI", ""},
     {"CodePageByByte", "C", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
+    // A byte that is no UTF-8 stands for itself, as the data file has it.
+    {"CodePageByByteInUtf8", "C.UTF-8", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
     {"TabByName", "C.UTF-8", {"subset", "-c", "Tab\\there"}, 0, "", "TAB", ""},
     {"LineFeedByName", "C.UTF-8", {"subset", "-c", "line\\nfeed,Tab\\there"}, 0, "", "LFS,TAB", ""},
     {"EscapeByName", "C", {"subset", "-c", "x\\x1b[2Jy"}, 0, "", "ESC", ""},
