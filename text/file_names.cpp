@@ -82,8 +82,4 @@ std::optional<std::string> FromSystem(std::string_view name, Encoding encoding) 
   return program;
 }
 
-std::size_t Utf8CharacterLength(std::string_view text) {
-  return text.empty() ? 0 : DecodeUtf8(text).length;
-}
-
 }  // namespace file_names

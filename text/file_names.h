@@ -37,10 +37,6 @@ struct Utf8Character {
 };
 Utf8Character DecodeUtf8(std::string_view text);
 
-// The length of the UTF-8 character at the start of text, in its shortest form; 0 when the
-// bytes there are not one.
-std::size_t Utf8CharacterLength(std::string_view text);
-
 }  // namespace file_names
 
 #endif  // ZEM56_TEXT_FILE_NAMES_H_
