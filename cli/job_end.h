@@ -38,7 +38,7 @@ std::string WithTryHelp(std::string_view message, std::string_view command);
 JobEnd IoFailure(std::string_view file, int systemError);
 
 // The message as one line on a terminal: a line end, a tab or another control character in it
-// (from an argument or a file name) is written as \n, \r, \t or \xHH.
+// (from an argument or a file name) is written as \n, \r, \t or \xHH (name_text::OneLine).
 std::string OneLine(std::string_view message);
 
 // A file a job works on, under the name its messages use.
