@@ -320,6 +320,138 @@ TEST_F(CommandLineTest, NamesThatHoldACommaSelectAsNames) {
           .firstErrorLine());
 }
 
+// Names as every job shows and takes them, in a UTF-8 locale and in the C locale: a name with
+// a code page 437 letter (0x93, o with a circumflex), a tab, a line feed and an escape
+// sequence. list shows each entry on one line and lets no control character through, a
+// selection takes a name as list shows it, and a suggestion or an error shows it the same way.
+struct NameCase {
+  const char* name;
+  const char* locale;
+  std::vector<std::string> args;  // after "-d", "names"
+  int status;
+  std::string out;         // what the job writes, or
+  const char* sameAsCode;  // for a subset: the -c of the same subset by code
+  std::string firstError;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kNamesUtf8 =
+    "CI\tC\xC3\xB4te d'Ivoire\nTAB\tTab\\there\nLFS\tLine\\nfeed\nESC\tx\\x1B[2Jy\n";
+const std::string kNamesBytes =
+    "CI\tC\\x93te d'Ivoire\nTAB\tTab\\there\nLFS\tLine\\nfeed\nESC\tx\\x1B[2Jy\n";
+
+const NameCase kNameCases[] = {
+    {"ListUtf8", "C.UTF-8", {"list", "countries"}, 0, kNamesUtf8, nullptr, ""},
+    {"ListBytes", "C", {"list", "countries"}, 0, kNamesBytes, nullptr, ""},
+    {"CodePageByName", "C.UTF-8", {"subset", "-c", "c\xC3\xB4te d'ivoire"}, 0, "", "CI", ""},
+    {"CodePageByEscape", "C", {"subset", "-c", "C\\x93te d'Ivoire"}, 0, "", "CI", ""},
+    {"CodePageByByte", "C", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
+    // A byte that is no UTF-8 stands for itself, as the data file has it.
+    {"CodePageByByteInUtf8", "C.UTF-8", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
+    {"TabByName", "C.UTF-8", {"subset", "-c", "Tab\\there"}, 0, "", "TAB", ""},
+    {"LineFeedByName", "C.UTF-8", {"subset", "-c", "line\\nfeed,Tab\\there"}, 0, "", "LFS,TAB", ""},
+    {"EscapeByName", "C", {"subset", "-c", "x\\x1b[2Jy"}, 0, "", "ESC", ""},
+    {"EscapeByPattern", "C.UTF-8", {"subset", "-c", "x\\x1B*"}, 0, "", "ESC", ""},
+    {"SuggestionUtf8",
+     "C.UTF-8",
+     {"subset", "-c", "Cote d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Cote d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\xC3\xB4te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"SuggestionBytes",
+     "C",
+     {"subset", "-c", "Cote d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Cote d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\\x93te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"SuggestionOfControls",
+     "C.UTF-8",
+     {"subset", "-c", "Tab here,Line feed"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Tab here\" is no country's code or name; did you mean "
+     "\"Tab\\there\"? Try 'zem56 subset --help'."},
+    {"SuggestionOfAnEscape",
+     "C.UTF-8",
+     {"subset", "-c", "x2Jy"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"x2Jy\" is no country's code or name; did you mean "
+     "\"x\\x1B[[]2Jy\"? Try 'zem56 subset --help'."},
+    {"ErrorOfACharacterNoNameHolds",
+     "C.UTF-8",
+     {"subset", "-c", "C\xC5\x8Dte d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"C\xC5\x8Dte d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\xC3\xB4te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"ErrorOfControlsTyped",
+     "C.UTF-8",
+     {"subset", "-c",
+      "\x1B]0;owned\x07\xC2\x9B"
+      "2J\x93"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"\\x1B]0;owned\\x07\\xC2\\x9B2J\\x93\" is no country's code or name; "
+     "zem56 list countries shows them. Try 'zem56 subset --help'."},
+};
+
+class NameTextTest : public CommandLineTest, public ::testing::WithParamInterface<NameCase> {
+ protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    const FixtureDataSet shape{4, 1, 2, 1990};
+    std::filesystem::create_directory(dir_.File("names"));
+    PutDataSet(std::string("4 1 2 1990") + " CIC\x93te d'Ivoire " + "TABTab\there      " +
+                   "LFSLine\nfeed     " + "ESCx\x1B[2Jy        " + "V01   " + "\r\n",
+               shape.Data(), dir_.File("names"));
+  }
+
+  // The program run with LC_ALL set to locale.
+  ProgramRun RunIn(const char* locale, std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"-d", "names"});
+    if (args[0] == "subset") args.insert(args.end(), {"-y", "1991", "-v", "all"});
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LC_ALL", locale, 1);
+    ProgramRun run = Run(args);
+    if (before != nullptr) {
+      setenv("LC_ALL", kept.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    return run;
+  }
+};
+
+TEST_P(NameTextTest, OneTextForANameInEveryJob) {
+  const NameCase& c = GetParam();
+  const ProgramRun run = RunIn(c.locale, c.args);
+  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ(c.firstError, run.firstErrorLine());
+  EXPECT_EQ(c.firstError.empty() ? "" : c.firstError + "\n", run.err) << "one line";
+  if (c.sameAsCode == nullptr) {
+    EXPECT_EQ(c.out, run.out);
+  } else {
+    const ProgramRun byCode = RunIn(c.locale, {"subset", "-c", c.sameAsCode});
+    EXPECT_EQ(0, byCode.status);
+    EXPECT_NE("", byCode.out);
+    EXPECT_EQ(byCode.out, run.out);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameTextTest, ::testing::ValuesIn(kNameCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // One piece of bad input: what it is, and the first line of standard error. A usage error
 // (about the command line) ends with the way to the --help of the job, or of the program;
 // bad data (a file named, the data set, a line of the input) and an I/O failure say their

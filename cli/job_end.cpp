@@ -5,28 +5,9 @@
 #include <cstring>
 
 #include "text/format.h"
+#include "text/name_text.h"
 
-std::string OneLine(std::string_view message) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string line;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      line += "\\x";
-      line += kHex[byte >> 4];
-      line += kHex[byte & 0xF];
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
+std::string OneLine(std::string_view message) { return name_text::OneLine(message); }
 
 JobEnd OpeningFailure(const TextFile& file, std::string message) {
   // EBADF: a standard input the job was started without, which is not there either.

@@ -43,7 +43,7 @@ JobEnd IoFailure(std::string_view file, int systemError);
 JobEnd OpeningFailure(const TextFile& file, std::string message);
 
 // The message as one line on a terminal: a line end, a tab or another control character in it
-// (from an argument or a file name) is written as \n, \r, \t or \xHH.
+// (from an argument or a file name) is written as \n, \r, \t or \xHH (name_text::OneLine).
 std::string OneLine(std::string_view message);
 
 // A file a job works on, under the name its messages use.

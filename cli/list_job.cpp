@@ -11,6 +11,7 @@
 #include "cli/suggestions.h"
 #include "dataset/padding.h"
 #include "stop/run_time_error.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ constexpr const char* kUsage =
     "standard output, one entry a line, in the order of the index file: a country\n"
     "as its code, a tab and its name; a year; a variable's name. The blanks that\n"
     "pad the index file's fields are left out. These are the codes, names and\n"
-    "years that zem56 subset -c, -y and -v take.\n"
+    "years that zem56 subset -c, -y and -v take, written as they are to be typed:\n"
+    "in a UTF-8 locale the PC character set's letters in UTF-8, and a control\n"
+    "character always as \\t, \\n, \\r or \\xHH (a backslash before one of\n"
+    "these as \\\\).\n"
     "\n"
     "With a selection of its own kind the list holds only the entries it ticks, as\n"
     "zem56 subset ticks them, so that a pattern or a range can be tried before the\n"
@@ -35,19 +39,21 @@ constexpr const char* kNotes =
 
 enum class Kind { kCountries, kYears, kVariables };
 
-// The entry k of the list kind, one line, in the form it has with a selection or without.
+// The entry k of the list kind, one line, in the form it has with a selection or without: a
+// country as its code, a tab and its name, a year as a number, a variable as its name; codes
+// and names without their padding, as the jobs show a name (name_text.h).
 void WriteEntry(TextFile& out, const Catalogue& catalogue, Kind kind, int k) {
   switch (kind) {
     case Kind::kCountries:
-      out.Write(TrimBlanks(catalogue.countries[k].code));
+      out.Write(name_text::Shown(TrimBlanks(catalogue.countries[k].code)));
       out.Write("\t");
-      out.Write(TrimBlanks(catalogue.countries[k].name));
+      out.Write(name_text::Shown(TrimBlanks(catalogue.countries[k].name)));
       break;
     case Kind::kYears:
       out.Write(std::to_string(catalogue.YearOf(k)));
       break;
     case Kind::kVariables:
-      out.Write(TrimBlanks(catalogue.variables[k].name));
+      out.Write(name_text::Shown(TrimBlanks(catalogue.variables[k].name)));
       break;
   }
   out.WriteLf();

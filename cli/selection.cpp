@@ -4,12 +4,15 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cli/suggestions.h"
 #include "dataset/letter_case.h"
 #include "dataset/padding.h"
+#include "text/cp437.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -17,16 +20,41 @@ bool IsPattern(std::string_view item) {
   return item.find_first_of("*?[") != std::string_view::npos;
 }
 
+// An item of a selection, as typed and as the bytes of the index it stands for (name_text.h);
+// an item that holds a character no name can hold stands for nothing.
+struct Typed {
+  std::string_view text;
+  bool pattern;
+  std::optional<std::string> bytes;
+
+  explicit Typed(std::string_view typed)
+      : text(typed), pattern(IsPattern(typed)), bytes(name_text::Typed(typed, pattern)) {}
+};
+
 // Whether a field of the index, without its padding blanks, is what an item names: the same
 // text, letter case aside, or for a pattern a text it matches, letter case aside. The program
 // keeps the C locale, in which fnmatch folds the ASCII letters only, as EqualIgnoringCase.
-bool Names(std::string_view field, std::string_view item) {
+bool Names(std::string_view field, const Typed& item) {
+  if (!item.bytes) return false;
   const std::string_view text = TrimBlanks(field);
-  if (!IsPattern(item)) return EqualIgnoringCase(text, item);
-  return fnmatch(std::string(item).c_str(), std::string(text).c_str(), FNM_CASEFOLD) == 0;
+  if (!item.pattern) return EqualIgnoringCase(text, *item.bytes);
+  return fnmatch(item.bytes->c_str(), std::string(text).c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The typed text without the characters that no name can hold, for a hint on what it may
+// have meant.
+std::string Readable(std::string_view typed) {
+  std::string kept;
+  while (!typed.empty()) {
+    const file_names::Utf8Character c = file_names::DecodeUtf8(typed);
+    const std::size_t length = std::max<std::size_t>(1, c.length);
+    if (c.length < 2 || cp437::FromCodePoint(c.codePoint) != 0) kept += typed.substr(0, length);
+    typed.remove_prefix(length);
+  }
+  return name_text::Typed(kept).value_or("");
+}
 
 // The entries of a comma-separated list, blanks around each dropped; "all" stands for every
 // entry of the table and comes back as `all` set beside the other entries.
@@ -48,7 +76,7 @@ JobEnd SplitList(std::string_view selection, const char* option, const char* wha
       return UsageError(std::string(option) + " " + Quoted(selection) +
                         " has an empty entry; separate " + what + " by single commas");
     }
-    if (Names(item, "all")) {
+    if (EqualIgnoringCase(item, "all")) {
       out.all = true;
     } else {
       out.items.push_back(item);
@@ -77,7 +105,7 @@ struct ListKind {
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
 
-bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, std::string_view item) {
+bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, const Typed& item) {
   for (const Field& field : kind.fields(catalogue, k)) {
     if (Names(field.text, item)) return true;
   }
@@ -100,8 +128,12 @@ JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& cat
       candidates.push_back({k, text, field.isName && text.size() == field.width});
     }
   }
+  // An item that stands for no bytes is compared by what it holds beside the characters no
+  // name can hold.
+  const std::optional<std::string> bytes = name_text::Typed(item);
   const std::vector<std::string_view> close =
-      IsPattern(item) ? std::vector<std::string_view>() : CloseCandidates(item, candidates);
+      IsPattern(item) ? std::vector<std::string_view>()
+                      : CloseCandidates(bytes ? *bytes : Readable(item), candidates);
   if (close.empty()) return UsageError(message + "; " + kind.listCommand + " shows them");
   std::vector<std::string> items;
   for (const std::string_view text : close) items.push_back(LiteralItem(text));
@@ -122,7 +154,7 @@ std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_
 JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& kind,
                     Catalogue& catalogue) {
   const int count = kind.count(catalogue);
-  const auto namesAny = [&](std::string_view item) {
+  const auto namesAny = [&](const Typed& item) {
     for (int k = 1; k <= count; ++k) {
       if (NamesEntry(kind, catalogue, k, item)) return true;
     }
@@ -137,15 +169,15 @@ JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& 
       std::size_t taken = 0;
       for (std::size_t last = first; last < list.items.size(); ++last) {
         if (IsPattern(list.items[last])) {
-          if (last == first && namesAny(list.items[last])) taken = 1;
+          if (last == first && namesAny(Typed(list.items[last]))) taken = 1;
           break;
         }
-        const std::string_view run = Rejoined(list.items, first, last);
-        if (run.size() > kind.longest) break;
+        const Typed run(Rejoined(list.items, first, last));
+        if (run.bytes && run.bytes->size() > kind.longest) break;
         if (namesAny(run)) taken = last - first + 1;
       }
       if (taken == 0) return Unknown(kind, list.items[first], catalogue);
-      const std::string_view item = Rejoined(list.items, first, first + taken - 1);
+      const Typed item(Rejoined(list.items, first, first + taken - 1));
       for (int k = 1; k <= count; ++k) {
         if (NamesEntry(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
       }
@@ -268,14 +300,15 @@ JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogu
 }
 
 std::string LiteralItem(std::string_view name) {
+  if (!IsPattern(name)) return name_text::Shown(name);
   std::string item;
   for (const char c : name) {
     if (c == '*' || c == '?' || c == '[') {
       item += std::string("[") + c + "]";
-    } else if (c == '\\' && IsPattern(name)) {
+    } else if (c == '\\') {
       item += "\\\\";
     } else {
-      item += c;
+      item += name_text::Shown(std::string_view(&c, 1));
     }
   }
   return item;

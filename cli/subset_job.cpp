@@ -28,7 +28,7 @@ constexpr const char* kNotes =
     "SEL is all, or a comma-separated list. Codes and names are compared without\n"
     "regard to letter case or to the blanks that pad them in the index file: -c 2\n"
     "finds the code \"  2\", -v pop the name \"POP   \". Every year named must be in\n"
-    "the data set.\n"
+    "the data set. A code or name is written as zem56 list shows it.\n"
     "\n"
     "An entry of -c or -v holding *, ? or [ is a pattern, as in the shell, and\n"
     "ticks every entry it matches, in any letter case: -c 'S*' the countries whose\n"
