@@ -30,12 +30,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SameFileAt(const std::string& a, const std::string& b) {
-  struct stat infoA {};
-  struct stat infoB {};
-  return StatOf(a, infoA) && StatOf(b, infoB) && file_system::SameFile(infoA, infoB);
-}
-
 namespace {
 
 // Refuses (as "Permission denied") a file that another user put in a folder everyone may write

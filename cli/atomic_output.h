@@ -33,9 +33,6 @@
 // The folder that holds the file path names: "." for a bare name, "/" for one in the root.
 std::string FolderOf(const std::string& path);
 
-// Whether two paths ("-": standard input) name one file, the same device and inode.
-bool SameFileAt(const std::string& a, const std::string& b);
-
 // A file a job reads: its path ("-" for standard input) and what messages call it.
 struct JobInput {
   std::string path;

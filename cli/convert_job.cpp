@@ -1,5 +1,8 @@
 // zem56 convert: a file in the data line layout with other separators, name quotes and
 // missing-value marker, as "Convert the File" writes it.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +19,7 @@
 #include "cli/table_output.h"
 #include "convert/line_conversion.h"
 #include "dataset/data_files.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -79,6 +83,14 @@ JobEnd CheckConvertOutput(const std::string& target, const std::string& inputNam
   return CheckNotDataSetName(target, "");
 }
 
+// The state of path into info, and there whether a file is there at all; a look-up that fails
+// for another reason than nothing being there is an I/O failure.
+JobEnd StateOf(const std::string& path, struct stat& info, bool& there) {
+  there = file_system::Stat(path.c_str(), &info) == 0;
+  if (!there && errno != ENOENT && errno != ENOTDIR) return IoFailure(path, errno);
+  return {};
+}
+
 // The data set whose index names the columns of INPUT's table, and its folder: the one in the
 // folder -d named, or else the one beside INPUT when INPUT is its data file. found tells
 // whether there is one; a data set that -d names and cannot be opened, or whose index is
@@ -92,11 +104,25 @@ JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
     if (inputName == "-") return {};
     // A bare name is in the current folder, which the data set's paths then leave unsaid.
     folder = inputName.find('/') == std::string::npos ? "" : FolderOf(inputName);
-    const std::string data = FindIgnoringCase(kDataFileName, folder);
-    if (data.empty() || FindIgnoringCase(kIndexFileName, folder).empty() ||
-        !SameFileAt(data, inputName)) {
-      return {};
+    struct stat input {};
+    if (file_system::Stat(inputName.c_str(), &input) != 0) return IoFailure(inputName, errno);
+    bool isDataFile = false;
+    bool indexThere = false;
+    for (const std::string& path : SpellingsIgnoringCase(kDataFileName, folder)) {
+      bool there = false;
+      struct stat data {};
+      if (JobEnd end = StateOf(path, data, there); !end.done()) return end;
+      isDataFile = isDataFile || (there && file_system::SameFile(data, input));
     }
+    for (const std::string& path : SpellingsIgnoringCase(kIndexFileName, folder)) {
+      bool there = false;
+      struct stat index {};
+      if (JobEnd end = StateOf(path, index, there); !end.done()) return end;
+      indexThere = indexThere || there;
+    }
+    // An index beside the data file that cannot be read is reported by the opening below,
+    // rather than taken for no index: the header row would be left out unsaid.
+    if (!isDataFile || !indexThere) return {};
   }
   if (JobEnd end = OpenJobDataSet(folder, dataSet); !end.done()) return end;
   found = true;
