@@ -135,7 +135,7 @@ AtomicOutput::~AtomicOutput() {
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
   file_system::Unlink(folder_, temporary_.c_str());
-  stop_signals::KeepOnSignal();
+  stop_signals::DisarmRemovalOnSignal();
   temporary_.clear();
 }
 
@@ -179,7 +179,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
     const int fd = file_system::MakeTemporary(folder_, pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
-    const bool kept = stop_signals::RemoveOnSignal(folder_, temporary_);
+    const bool kept = stop_signals::ArmRemovalOnSignal(folder_, temporary_);
     const bool modeSet = file_system::ChangeMode(fd, mode) == 0;
     const int error = errno;
     if (!kept || !modeSet) {
@@ -221,12 +221,12 @@ JobEnd AtomicOutput::Commit() {
   // while the file was written out or closed ends the job here with the target as it was (the
   // destructor removes the temporary file), and one that comes later finds it replaced.
   const stop_signals::SignalsHeldBack heldBack;
-  stop_signals::Poll();
+  stop_signals::CheckStop();
   if (file_system::Rename(folder_, temporary_.c_str(), targetName_.c_str()) != 0) {
     return IoFailure(name_, errno);
   }
   // Renamed: there is nothing left for a signal or the destructor to remove.
-  stop_signals::KeepOnSignal();
+  stop_signals::DisarmRemovalOnSignal();
   temporary_.clear();
   return {};
 }

@@ -241,15 +241,15 @@ TEST(AtomicOutputTest, AFileWrittenStraightIsTheOneLookedAt) {
 // A stop that comes once the temporary file is closed but before it is renamed leaves the
 // file as it was, the temporary file removed; the job then ends by the signal.
 TEST(AtomicOutputTest, AStopBeforeTheRenameLeavesTheFileAsItWas) {
-  struct JobStop : stop_signals::Poller {
-    void Poll() override {
+  struct JobStop : stop_signals::StopCheck {
+    void CheckStop() override {
       if (const int signal = stop_signals::PendingSignal()) throw ProgramEnd{128 + signal, signal};
     }
   } stop;
   const CurrentScratchFolder scratch;
   ASSERT_TRUE(scratch.ok());
   PutFile("out.asc", "old\r\n");
-  stop_signals::SetPoller(&stop);
+  stop_signals::SetStopCheck(&stop);
   {
     AtomicOutput output;
     ASSERT_TRUE(output.Open("out.asc").done());
@@ -262,7 +262,7 @@ TEST(AtomicOutputTest, AStopBeforeTheRenameLeavesTheFileAsItWas) {
     EXPECT_THROW(output.Commit(), ProgramEnd);
   }
   recording::Reset();
-  stop_signals::SetPoller(nullptr);
+  stop_signals::SetStopCheck(nullptr);
   stop_signals::Clear();
   EXPECT_EQ("old\r\n", GetFile("out.asc"));
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames()) << "no temporary file left";

@@ -107,11 +107,11 @@ void HoldClosedOutputStreams() {
   }
 }
 
-// A job's check point: a stop signal ends the job there, the stack unwinding so that every
+// A job's stop check: a stop signal ends the job there, the stack unwinding so that every
 // file is written out and closed and the temporary output file removed by its owner.
-class JobStop : public stop_signals::Poller {
+class JobStop : public stop_signals::StopCheck {
  public:
-  void Poll() override {
+  void CheckStop() override {
     const int signal = stop_signals::PendingSignal();
     if (signal == 0) return;
     stop_signals::BeginStop();
@@ -151,15 +151,15 @@ int RunCommandLine(int argc, char** argv) {
     return 1;
   }
   JobStop stop;
-  stop_signals::SetPoller(&stop);
+  stop_signals::SetStopCheck(&stop);
   int status = 1;
   try {
     status = RunArguments(argc, argv);
   } catch (const ProgramEnd&) {
     // The signal that stopped the job ends it below.
   }
-  stop_signals::SetPoller(nullptr);
-  // A stop signal that came too late for a check point ends the process all the same.
+  stop_signals::SetStopCheck(nullptr);
+  // A stop signal that came too late for a stop check ends the process all the same.
   if (const int signal = stop_signals::PendingSignal()) stop_signals::EndAs(signal);
   stop_signals::Remove();
   return status;

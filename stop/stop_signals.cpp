@@ -14,19 +14,32 @@
 namespace stop_signals {
 namespace {
 
-// How long a request to end may take to reach a check point before the process ends without
+// How long a request to end may take to reach a stop check before the process ends without
 // one.
 constexpr unsigned kSafetyNetSeconds = 2;
 
-// Written from a signal handler: the CAN first ends whatever sequence a cut-off frame left
-// open, and the line end puts the shell's message and prompt on a line of their own.
-constexpr char kSignalResetBytes[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+// Written from a signal handler: the terminal's reset bytes after a CAN, which ends whatever
+// sequence a cut-off frame left open, and before a line end, which puts the shell's message
+// and prompt on a line of their own.
+struct SignalResetBytes {
+  char bytes[sizeof kTerminalResetBytes + 3] = {};
+  std::size_t size = 0;
+  constexpr SignalResetBytes() {
+    bytes[size++] = '\x18';
+    for (std::size_t i = 0; i + 1 < sizeof kTerminalResetBytes; ++i) {
+      bytes[size++] = kTerminalResetBytes[i];
+    }
+    bytes[size++] = '\r';
+    bytes[size++] = '\n';
+  }
+};
+constexpr SignalResetBytes kSignalReset;
 
 // The requests. Signal handlers write these, so they are process-wide by necessity.
 std::atomic<int> pendingKind{static_cast<int>(Kind::kNone)};
 std::atomic<int> pendingSignal{0};
 std::atomic<bool> stopping{false};
-Poller* poller = nullptr;
+StopCheck* stopCheck = nullptr;
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
 
@@ -141,7 +154,7 @@ void CleanUpFromSignal() {
   if (state.rawModeOn == 0) return;
   state.rawModeOn = 0;
   // Written while output processing is still off, so the bytes go out as they are.
-  const ssize_t ignored = write(state.outFd, kSignalResetBytes, sizeof kSignalResetBytes - 1);
+  const ssize_t ignored = write(state.outFd, kSignalReset.bytes, kSignalReset.size);
   static_cast<void>(ignored);
   tcsetattr(state.ttyFd, TCSANOW, &state.saved);
 }
@@ -153,7 +166,7 @@ void Wake() {
 }
 
 // Records a request to end the program for the signal, and arms the safety net in case the
-// program is stuck where it never comes to a check point.
+// program is stuck where it never comes to a stop check.
 void RequestEnd(Kind kind, int signal) {
   Request(kind, signal);
   if (state.safetyNetSignal == 0) {
@@ -301,10 +314,10 @@ void Clear() {
 void BeginStop() { stopping.store(true); }
 bool Stopping() { return stopping.load(); }
 
-void SetPoller(Poller* p) { poller = p; }
+void SetStopCheck(StopCheck* p) { stopCheck = p; }
 
-void Poll() {
-  if (poller != nullptr) poller->Poll();
+void CheckStop() {
+  if (stopCheck != nullptr) stopCheck->CheckStop();
 }
 
 void Install(FrontEnd frontEnd) {
@@ -345,13 +358,15 @@ void Remove() {
   state.wakeRead = state.wakeWrite = -1;
 }
 
-void RestoreTerminalOnEmergency(int ttyFd, int outFd, const termios& saved) {
+void RegisterTerminal(int ttyFd, int outFd, const termios& saved) {
   state.rawModeOn = 0;
   state.ttyFd = ttyFd;
   state.outFd = outFd;
   state.saved = saved;
   state.rawModeOn = 1;
 }
+
+void ForgetTerminal() { state.rawModeOn = 0; }
 
 int WakeFd() { return state.wakeRead; }
 
@@ -386,7 +401,7 @@ void EndAs(int signal_number) {
   _exit(128 + signal_number);  // a signal that does not end the process after all
 }
 
-bool RemoveOnSignal(int folder, const std::string& name) {
+bool ArmRemovalOnSignal(int folder, const std::string& name) {
   if (name.size() >= sizeof state.armedName) return false;
   state.armed = 0;
   state.armedFolder = folder;
@@ -395,7 +410,7 @@ bool RemoveOnSignal(int folder, const std::string& name) {
   return true;
 }
 
-void KeepOnSignal() { state.armed = 0; }
+void DisarmRemovalOnSignal() { state.armed = 0; }
 
 SignalsHeldBack::SignalsHeldBack() {
   const sigset_t set = HandledSignals();

@@ -211,7 +211,7 @@ void TextFile::Create() {
   if (const int code = TryCreate()) Fail(code, kAtCreate);
 }
 
-int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
+int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
   const auto began = clock_();
   unsigned noticed = stop_signals::Noticed();
   std::size_t done = 0;
@@ -236,7 +236,7 @@ int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
       if (n < 0 && errno == EINTR) {
         // Cut short before a byte went: a stop request behind it is acted on as below.
         if (stop_signals::Pending() == stop_signals::Kind::kNone) continue;
-        wait = WriteWait::kInterrupted;
+        wait = WriteWait::kStopPending;
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         wait = WaitToWrite(fd_, began, noticed, clock_);
       } else {
@@ -248,19 +248,19 @@ int TextFile::WriteOut(bool actOnInterrupts, bool keepUnendedLine) {
     if (wait == WriteWait::kReady) continue;
     if (wait == WriteWait::kNoticed) {
       // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
-      if (actOnInterrupts) stop_signals::Poll();
+      if (actOnStop) stop_signals::CheckStop();
       continue;
     }
-    if (wait == WriteWait::kInterrupted && actOnInterrupts) {
+    if (wait == WriteWait::kStopPending && actOnStop) {
       // The reader takes nothing: what it did not take is given up, so that the end does not
       // wait for it once more. Only whole lines of a pipe's have gone.
       DropWritten(done);
       done = 0;
       end_ = 0;
       lineEnds_.clear();
-      stop_signals::Poll();  // ends the program, unless nobody acts on stop requests
+      stop_signals::CheckStop();  // ends the program, unless nobody acts on stop requests
     }
-    // A stop, or an interrupt nobody acts on: the reader gets no more.
+    // A stop, acted on or not: the reader gets no more.
     systemError_ = EINTR;
     code = io::kDiskFull;
     break;
@@ -318,9 +318,9 @@ void TextFile::CutToLastLine() {
   lineEnds_.clear();
 }
 
-int TextFile::CloseNoThrow(bool actOnInterrupts) {
+int TextFile::CloseNoThrow(bool actOnStop) {
   if (!IsOpen()) return io::kNotOpen;
-  int code = mode_ == Mode::kWriting ? WriteOut(actOnInterrupts) : io::kOk;
+  int code = mode_ == Mode::kWriting ? WriteOut(actOnStop) : io::kOk;
   if (file_system::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
     systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
@@ -356,13 +356,13 @@ bool TextFile::Fill() {
   // Stop requests are looked at here, where input is taken, and not when output is written
   // out: the programs here read a whole line before they write anything of it, so a stop
   // leaves the output files at a line end. Only a write that cannot go on looks at them too.
-  stop_signals::Poll();
+  stop_signals::CheckStop();
   begin_ = end_ = 0;
   ssize_t n;
   for (;;) {
     n = file_system::Read(fd_, buffer_.get(), kBufferSize);
     if (n >= 0 || errno != EINTR) break;
-    stop_signals::Poll();  // a signal cut a slow read short (a pipe, a terminal)
+    stop_signals::CheckStop();  // a signal cut a slow read short (a pipe, a terminal)
   }
   if (n < 0) {
     systemError_ = errno;

@@ -9,7 +9,7 @@
 // Operations report failure the way the program's I/O check wants it: the checked ones throw
 // RunTimeError with the I/O result code; the Try* openings give the code back instead, for
 // the few places that answer a failed opening on their own screen. Every read, and a write
-// that cannot go on, calls the stop poller, so it throws ProgramEnd once a stop signal came
+// that cannot go on, calls the stop check, so it throws ProgramEnd once a stop signal came
 // (stop_signals.h).
 #ifndef ZEM56_TEXT_TEXT_FILE_H_
 #define ZEM56_TEXT_TEXT_FILE_H_
@@ -192,12 +192,12 @@ class TextFile {
   // Takes fd as the open file, empty buffer and all.
   void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
-  // With actOnInterrupts, a stop request that comes while the file takes no bytes is acted on
-  // (stop_signals::Poll, which ends the program) and what is buffered given up, as its reader
+  // With actOnStop, a stop request that comes while the file takes no bytes is acted on
+  // (stop_signals::CheckStop, which ends the program) and what is buffered given up, as its reader
   // is not reading, and a resize or resumption is shown; without, or when nobody acts, the
   // write gives up and the rest is kept. With keepUnendedLine, a pipe is not given the start
   // of a line whose end is not buffered yet.
-  int WriteOut(bool actOnInterrupts, bool keepUnendedLine = false);
+  int WriteOut(bool actOnStop, bool keepUnendedLine = false);
   // How many of the buffered bytes from done on the next write is given: all of them, but for
   // a pipe as many up to a line end as it takes whole now (whole bytes: PIPE_BUF, which a
   // pipe takes whole or not at all, or the size of an empty one), so that a reader never finds
@@ -210,7 +210,7 @@ class TextFile {
   // what is buffered dropped, so that the file holds whole lines only; a pipe or a device
   // keeps the exact prefix it took, and so does a file the system refuses to cut.
   void CutToLastLine();
-  int CloseNoThrow(bool actOnInterrupts);
+  int CloseNoThrow(bool actOnStop);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
   void EndLine(const char* lineEnd, std::size_t length);
