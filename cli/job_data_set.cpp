@@ -15,7 +15,7 @@
 namespace {
 
 // A data set's file that could not be opened.
-JobEnd Missing(const std::string& directory, const TextFile& file) {
+JobEnd DataSetFileNotOpened(const std::string& directory, const TextFile& file) {
   const std::string folder = directory.empty() ? "the current folder" : directory;
   return OpeningFailure(file, file.path() + " is missing or unreadable (" +
                                   std::strerror(file.systemError()) +
@@ -72,9 +72,9 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
   TextFile indexFile;
   switch (OpenDataFiles(name, dataSet.dataFile, indexFile, dataSet.catalogue, directory)) {
     case MissingDataFile::kDataFile:
-      return Missing(directory, dataSet.dataFile);
+      return DataSetFileNotOpened(directory, dataSet.dataFile);
     case MissingDataFile::kIndexFile:
-      return Missing(directory, indexFile);
+      return DataSetFileNotOpened(directory, indexFile);
     case MissingDataFile::kNone:
       break;
   }

@@ -34,7 +34,7 @@ struct Typed {
 // Whether a field of the index, without its padding blanks, is what an item names: the same
 // text, letter case aside, or for a pattern a text it matches, letter case aside. The program
 // keeps the C locale, in which fnmatch folds the ASCII letters only, as EqualIgnoringCase.
-bool Names(std::string_view field, const Typed& item) {
+bool FieldMatches(std::string_view field, const Typed& item) {
   if (!item.bytes) return false;
   const std::string_view text = TrimBlanks(field);
   if (!item.pattern) return EqualIgnoringCase(text, *item.bytes);
@@ -105,9 +105,9 @@ struct ListKind {
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
 
-bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, const Typed& item) {
+bool EntryMatches(const ListKind& kind, const Catalogue& catalogue, int k, const Typed& item) {
   for (const Field& field : kind.fields(catalogue, k)) {
-    if (Names(field.text, item)) return true;
+    if (FieldMatches(field.text, item)) return true;
   }
   return false;
 }
@@ -156,7 +156,7 @@ JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& 
   const int count = kind.count(catalogue);
   const auto namesAny = [&](const Typed& item) {
     for (int k = 1; k <= count; ++k) {
-      if (NamesEntry(kind, catalogue, k, item)) return true;
+      if (EntryMatches(kind, catalogue, k, item)) return true;
     }
     return false;
   };
@@ -179,7 +179,7 @@ JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& 
       if (taken == 0) return Unknown(kind, list.items[first], catalogue);
       const Typed item(Rejoined(list.items, first, first + taken - 1));
       for (int k = 1; k <= count; ++k) {
-        if (NamesEntry(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
+        if (EntryMatches(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
       }
       first += taken;
     }

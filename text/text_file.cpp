@@ -262,7 +262,7 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
     }
     // A stop, acted on or not: the reader gets no more.
     systemError_ = EINTR;
-    code = io::kDiskFull;
+    code = io::kWriteStopped;
     break;
   }
   // What reached the terminal this way stands on the screen among the painted cells.

@@ -44,6 +44,9 @@ constexpr int kNotOpenForInput = 104;
 constexpr int kNotOpenForOutput = 105;
 constexpr int kBadNumber = 106;
 constexpr int kDriveNotReady = 152;
+// A write that a stop cut short, the reader getting no more: the code of a write that did not
+// go, as the manual page lists it, so that a stop nobody acts on reads as a failed write.
+constexpr int kWriteStopped = kDiskFull;
 
 // The I/O result for an operating system error number.
 int FromErrno(int error, bool writing);
