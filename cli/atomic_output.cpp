@@ -48,13 +48,49 @@ JobEnd RefuseIfPlanted(const std::string& path, const struct stat& file, const s
   return {};
 }
 
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
+
+// Refuses a link among the folders that path goes through that RefuseIfPlanted refuses, as
+// the kernel's rule covers every link a path's walk follows, not only its last one: each such
+// link is followed in turn, so that the links its target goes through are looked at too.
+JobEnd RefusePlantedFolders(std::string path, const std::string& name) {
+  int links = 0;
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    struct stat link {};
+    if (file_system::LinkStat(folder.c_str(), &link) != 0) {
+      // Nothing there: the opening that follows fails of its own.
+      if (errno == ENOENT || errno == ENOTDIR) return {};
+      return IoFailure(folder, errno);
+    }
+    if (!S_ISLNK(link.st_mode)) continue;
+    if (JobEnd refused = RefuseIfPlanted(folder, link, name); !refused.done()) return refused;
+    if (++links > kMostLinks) return {};  // a loop, which the opening finds
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length = file_system::ReadLink(folder.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
+    std::string next(buffer.data(), static_cast<std::size_t>(length));
+    // A relative link is taken from the folder that holds the link.
+    const std::size_t holder = folder.rfind('/');
+    if (next.front() != '/' && holder != std::string::npos) {
+      next = folder.substr(0, holder + 1) + next;
+    }
+    // The walk starts again on the path the link makes, which its target's folders lead.
+    path = next + path.substr(slash);
+    slash = 0;
+  }
+  return {};
+}
+
 // Follows the symbolic links path names into the file it stands for, also when the last link
-// names a file that is not there yet, refusing a link that RefuseIfPlanted refuses: the job
-// follows links by hand, so it keeps the kernel's rule itself. name is the output as the user
-// named it.
+// names a file that is not there yet, refusing a link that RefuseIfPlanted refuses, among the
+// folders on the way too: the job follows links by hand, so it keeps the kernel's rule
+// itself. name is the output as the user named it.
 JobEnd FollowLinks(std::string& path, const std::string& name) {
-  // As many links as the system itself follows in one path.
-  for (int links = 0; links < 40; ++links) {
+  for (int links = 0; links < kMostLinks; ++links) {
+    if (JobEnd refused = RefusePlantedFolders(path, name); !refused.done()) return refused;
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = file_system::ReadLink(path.c_str(), buffer.data(), buffer.size());
     // Not a link, or nothing there yet: path is the file. A link that could not be read would

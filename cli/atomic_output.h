@@ -17,7 +17,8 @@
 // everyone, as a file the screens create. Through a symbolic link the file the link names is
 // written, also a new one, and the link stays; but not through a link that another user
 // planted in a folder that everyone may write to (such as /tmp), which the kernel would not
-// follow either, nor into another user's named pipe or device there.
+// follow either, also as a folder on the way, nor into another user's named pipe or device
+// there.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 

@@ -190,6 +190,54 @@ TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFol
   }
 }
 
+// The rule holds for every link the path goes through, not only its last: a link to a folder
+// that another user planted in a shared folder is not followed, also when the path reaches it
+// through a link of the user's own; the user's own link there is.
+TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  ASSERT_EQ(0, ::mkdir("shared", 01777));
+  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+  ASSERT_EQ(0, ::mkdir("kept", 0755));
+  ASSERT_EQ(0, ::symlink("shared/folder", "mine"));
+  struct Case {
+    const char* what;
+    const char* output;
+    uid_t owner;  // of shared/folder
+    bool written;
+  };
+  const uid_t other = 65534;
+  const Case cases[] = {
+      {"another user's link as a folder", "shared/folder/out.asc", other, false},
+      {"the same, reached through the user's own link", "mine/out.asc", other, false},
+      {"the same, with a step back", "shared/../shared/folder/out.asc", other, false},
+      {"the user's own link as a folder", "shared/folder/out.asc", ::geteuid(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("kept/out.asc", "precious\n");
+    std::filesystem::remove("shared/folder");
+    ASSERT_EQ(0, ::symlink((scratch.path() + "/kept").c_str(), "shared/folder"));
+    ASSERT_EQ(0, ::lchown("shared/folder", c.owner, static_cast<gid_t>(-1)));
+    {
+      AtomicOutput output;
+      const JobEnd opened = output.Open(c.output);
+      if (c.written) {
+        ASSERT_TRUE(opened.done()) << opened.message;
+        output.file().Write("new");
+        output.file().WriteLn();
+        ASSERT_TRUE(output.Commit().done());
+      } else {
+        EXPECT_EQ(1, opened.status);
+        EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
+      }
+    }
+    EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("kept")) << "no temporary file left";
+  }
+}
+
 // A file that is not a regular one is written straight, opened once: should another file take
 // its name between the look and the opening, nothing is written, neither through a link that
 // takes the place of the name itself nor through one that now names another file.
