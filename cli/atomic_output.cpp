@@ -84,6 +84,25 @@ JobEnd RefusePlantedFolders(std::string path, const std::string& name) {
   return {};
 }
 
+// The descriptor of the job's own that path names (/dev/fd/N, /proc/self/fd/N, as /dev/stdout
+// leads to), or -1. Such a name stands for what the descriptor holds open, not for a file's
+// name: the file it leads to may be open to append, or gone.
+int OwnDescriptor(const std::string& path) {
+  const std::string self = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (const std::string_view prefix :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+        std::string_view("/proc/thread-self/fd/"), std::string_view(self)}) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = path.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return -1;
+    }
+    return std::stoi(digits);
+  }
+  return -1;
+}
+
 // Follows the symbolic links path names into the file it stands for, also when the last link
 // names a file that is not there yet, refusing a link that RefuseIfPlanted refuses, among the
 // folders on the way too: the job follows links by hand, so it keeps the kernel's rule
@@ -91,6 +110,7 @@ JobEnd RefusePlantedFolders(std::string path, const std::string& name) {
 JobEnd FollowLinks(std::string& path, const std::string& name) {
   for (int links = 0; links < kMostLinks; ++links) {
     if (JobEnd refused = RefusePlantedFolders(path, name); !refused.done()) return refused;
+    if (OwnDescriptor(path) >= 0) break;  // written on the descriptor itself
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = file_system::ReadLink(path.c_str(), buffer.data(), buffer.size());
     // Not a link, or nothing there yet: path is the file. A link that could not be read would
@@ -192,6 +212,15 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   // Through a symbolic link the file it names is written, and the link stays, as when the
   // screens write through it; also a new file.
   if (JobEnd followed = FollowLinks(target_, name_); !followed.done()) return followed;
+  if (const int descriptor = OwnDescriptor(target_); descriptor >= 0) {
+    // Standard output named /dev/stdout, say: written on as it is open, so that a file the
+    // shell opened to append keeps what it holds, rather than replaced by a new file of the
+    // name the descriptor's file had.
+    const int fd = file_system::Duplicate(descriptor);
+    if (fd < 0) return IoFailure(name_, errno);
+    file_.AdoptForWriting(fd, name_);
+    return {};
+  }
   mode_t mode = NewFileMode();
   if (exists) {
     if (!S_ISREG(existing.st_mode)) return OpenStraight(existing);

@@ -11,7 +11,8 @@
 // that comes before the rename leaves the file as it was.
 // Standard output ("-"), and an existing file that is not a regular one (a device such as
 // /dev/null, a named pipe), are written straight, since renaming over them would replace
-// them; such a file is opened once, and must be the very file looked at. An existing file
+// them; such a file is opened once, and must be the very file looked at. A descriptor of the
+// job's own named as a file (/dev/stdout, /dev/fd/N) is written on as it is open. An existing file
 // keeps its permission bits (not set-user-ID, set-group-ID and sticky), and one the user may
 // not write is not replaced; a new one gets those the umask leaves of read and write for
 // everyone, as a file the screens create. Through a symbolic link the file the link names is

@@ -1396,7 +1396,8 @@ TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
                          [](const auto& test) { return SignalName(test.param); });
 
-// A device and standard output named as -o are written straight, whatever standard output is.
+// A device and standard output named as -o are written straight, whatever standard output is,
+// also a file it appends to.
 TEST_F(CommandLineTest, DevNullAndDevStdoutAreWrittenStraight) {
   const std::string subset = "zem56 subset -c all -y all -v all";
   const ProgramRun clean = Run({"subset", "-c", "all", "-y", "all", "-v", "all"});
@@ -1410,6 +1411,13 @@ TEST_F(CommandLineTest, DevNullAndDevStdoutAreWrittenStraight) {
     SCOPED_TRACE(command);
     EXPECT_EQ(std::make_pair(0, std::string()), Shell(command));
     EXPECT_EQ(written, dir_.Get("out.txt"));
+  }
+  // Written on the descriptor as the shell opened it, not over the file it leads to.
+  for (const char* name : {"/dev/stdout", "/dev/fd/1"}) {
+    SCOPED_TRACE(name);
+    dir_.Put("out.txt", "kept\n");
+    EXPECT_EQ(std::make_pair(0, std::string()), Shell(subset + " -o " + name + " >>out.txt"));
+    EXPECT_EQ("kept\n" + clean.out, dir_.Get("out.txt"));
   }
 }
 
