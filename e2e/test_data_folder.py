@@ -52,6 +52,33 @@ class DataFolderTest(TerminalTestCase):
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
         self.assertEqual(t.read_file("out.txt"), TINY_LINE)
 
+    def test_the_current_folders_own_zem56_asc_may_be_written_when_the_data_set_is_elsewhere(self):
+        # The name typed at the prompt is the current folder's file, not the data file in the
+        # folder that -d names, so it is no "same file as the input file".
+        t = self.terminal(files={}, args=("-d", "../set"), start=False)
+        folder = os.path.join(t.scratch, "set")
+        os.mkdir(folder)
+        given = {"zem56.asc": fixtures.TINY.data_file(), "ZEM56.IDX": fixtures.TINY.index_file()}
+        for name, content in given.items():
+            with open(os.path.join(folder, name), "w", newline="") as f:
+                f.write(content)
+        t.start()
+
+        wait_main_menu(t)
+        enter_subsetting(t)
+        tick(t, country_list(fixtures.TINY), 1, {2}, current=1)
+        tick(t, year_list(fixtures.TINY), 2, {3}, current=1)
+        tick(t, variable_list(fixtures.TINY), 3, {2}, current=2)
+        run_subsetting(t, "zem56.asc", header=False, current=3)
+        choose_subset(t, 8, 7)
+        choose_main(t, 3, current=1)
+        self.assertEqual(t.wait_exit(), 0)
+        self.assertTerminalRestored(t)
+
+        self.assertEqual(t.read_file("zem56.asc"), TINY_LINE)
+        with open(os.path.join(folder, "zem56.asc"), newline="") as f:
+            self.assertEqual(f.read(), given["zem56.asc"], "the data file as it was")
+
 
 if __name__ == "__main__":
     unittest.main()

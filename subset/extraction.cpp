@@ -1,14 +1,28 @@
 // The extraction run.
 #include "subset/extraction.h"
 
+#include <sys/stat.h>
+
 #include "dataset/data_files.h"
 #include "dataset/field_scanner.h"
+#include "files/file_system.h"
 #include "subset/subset_line.h"
 #include "text/format.h"
 #include "ui/file_prompts.h"
 #include "ui/prompts.h"
 
 namespace {
+
+// Whether the file path names is in the current folder, however its folder is written.
+bool InCurrentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat there {};
+  struct stat here {};
+  return file_system::Stat(folder.c_str(), &there) == 0 && file_system::Stat(".", &here) == 0 &&
+         file_system::SameFile(there, here);
+}
 
 constexpr int kProgressEvery = 10;
 
@@ -83,7 +97,11 @@ void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t las
 
 std::optional<ExtractionWritten> RunExtraction(Console& console, TextFile& dataFile,
                                                const Catalogue& catalogue) {
-  const FileName dataFileName = kDataFileName;
+  // The name the output may not have is the data file's where a name typed at the prompt
+  // would find it: in the current folder. Read from another folder (-d), the data file is
+  // told only as the same file, and the current folder's own zem56.asc may be written.
+  const FileName dataFileName =
+      InCurrentFolder(dataFile.systemPath()) ? FileName(kDataFileName) : FileName();
   const PromptTitle title = "Subset ZEM5.6 Data";
   FileName outputName;
   TextFile output;
