@@ -36,6 +36,22 @@ std::set<std::string> FolderNames(const std::string& folder = ".") {
   return names;
 }
 
+// Writes the line "new" to path when written, and expects the opening to be refused as
+// "Permission denied", status 1, otherwise.
+void WritesNewOrIsDenied(const std::string& path, bool written) {
+  AtomicOutput output;
+  const JobEnd opened = output.Open(path);
+  if (written) {
+    ASSERT_TRUE(opened.done()) << opened.message;
+    output.file().Write("new");
+    output.file().WriteLn();
+    ASSERT_TRUE(output.Commit().done());
+  } else {
+    EXPECT_EQ(1, opened.status);
+    EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
+  }
+}
+
 // Any legal name takes a temporary name that fits beside it, also one so long that its own
 // suffix would not; a name of many-byte characters is cut at a character's start.
 TEST(AtomicOutputTest, EveryLegalNameIsWrittenWhole) {
@@ -164,19 +180,7 @@ TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFol
                                                          : nullptr;
     const int reader = fifo != nullptr ? ::open(fifo, O_RDONLY | O_NONBLOCK) : -1;
     std::string received;
-    {
-      AtomicOutput output;
-      const JobEnd opened = output.Open("shared/out.asc");
-      if (c.written) {
-        ASSERT_TRUE(opened.done()) << opened.message;
-        output.file().Write("new");
-        output.file().WriteLn();
-        ASSERT_TRUE(output.Commit().done());
-      } else {
-        EXPECT_EQ(1, opened.status);
-        EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
-      }
-    }
+    WritesNewOrIsDenied("shared/out.asc", c.written);
     if (reader >= 0) {
       char buffer[64];
       const ssize_t n = ::read(reader, buffer, sizeof buffer);
@@ -220,19 +224,7 @@ TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedF
     std::filesystem::remove("shared/folder");
     ASSERT_EQ(0, ::symlink((scratch.path() + "/kept").c_str(), "shared/folder"));
     ASSERT_EQ(0, ::lchown("shared/folder", c.owner, static_cast<gid_t>(-1)));
-    {
-      AtomicOutput output;
-      const JobEnd opened = output.Open(c.output);
-      if (c.written) {
-        ASSERT_TRUE(opened.done()) << opened.message;
-        output.file().Write("new");
-        output.file().WriteLn();
-        ASSERT_TRUE(output.Commit().done());
-      } else {
-        EXPECT_EQ(1, opened.status);
-        EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
-      }
-    }
+    WritesNewOrIsDenied(c.output, c.written);
     EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
     EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("kept")) << "no temporary file left";
   }

@@ -15,14 +15,12 @@ TINY_LINE = b'6  "Country 02"  1992   .\r\n'
 
 
 class DataFolderTest(TerminalTestCase):
-    def test_the_screens_read_the_data_set_in_the_folder_and_write_in_the_current_one(self):
-        # The current folder holds a data set of its own, which -d leaves unread; the folder
-        # that -d names holds its files under names in other letter case.
-        t = self.terminal(files=fixtures.PAGED.files(), args=("-d", "../set"), start=False,
-                          setup="exec 2>../commands")
+    def subset_from_another_folder(self, t, given, output):
+        """Puts the files `given` (TINY's under the names it maps) into ../set, starts the
+        program of terminal `t` on them with -d, writes country 2, 1992 and variable 2 into
+        `output` without the header line and ends; the folder of the data set."""
         folder = os.path.join(t.scratch, "set")
         os.mkdir(folder)
-        given = {"ZEM56.ASC": fixtures.TINY.data_file(), "zem56.idx": fixtures.TINY.index_file()}
         for name, content in given.items():
             with open(os.path.join(folder, name), "w", newline="") as f:
                 f.write(content)
@@ -33,11 +31,20 @@ class DataFolderTest(TerminalTestCase):
         tick(t, country_list(fixtures.TINY), 1, {2}, current=1)
         tick(t, year_list(fixtures.TINY), 2, {3}, current=1)
         tick(t, variable_list(fixtures.TINY), 3, {2}, current=2)
-        run_subsetting(t, "out.txt", header=False, current=3)
+        run_subsetting(t, output, header=False, current=3)
         choose_subset(t, 8, 7)
         choose_main(t, 3, current=1)
         self.assertEqual(t.wait_exit(), 0)
         self.assertTerminalRestored(t)
+        return folder
+
+    def test_the_screens_read_the_data_set_in_the_folder_and_write_in_the_current_one(self):
+        # The current folder holds a data set of its own, which -d leaves unread; the folder
+        # that -d names holds its files under names in other letter case.
+        t = self.terminal(files=fixtures.PAGED.files(), args=("-d", "../set"), start=False,
+                          setup="exec 2>../commands")
+        given = {"ZEM56.ASC": fixtures.TINY.data_file(), "zem56.idx": fixtures.TINY.index_file()}
+        folder = self.subset_from_another_folder(t, given, "out.txt")
 
         self.assertEqual(t.read_file("out.txt"), TINY_LINE)
         self.assertEqual(sorted(os.listdir(folder)), sorted(given), "nothing written in -d's")
@@ -56,29 +63,12 @@ class DataFolderTest(TerminalTestCase):
         # The name typed at the prompt is the current folder's file, not the data file in the
         # folder that -d names, so it is no "same file as the input file".
         t = self.terminal(files={}, args=("-d", "../set"), start=False)
-        folder = os.path.join(t.scratch, "set")
-        os.mkdir(folder)
         given = {"zem56.asc": fixtures.TINY.data_file(), "ZEM56.IDX": fixtures.TINY.index_file()}
-        for name, content in given.items():
-            with open(os.path.join(folder, name), "w", newline="") as f:
-                f.write(content)
-        t.start()
-
-        wait_main_menu(t)
-        enter_subsetting(t)
-        tick(t, country_list(fixtures.TINY), 1, {2}, current=1)
-        tick(t, year_list(fixtures.TINY), 2, {3}, current=1)
-        tick(t, variable_list(fixtures.TINY), 3, {2}, current=2)
-        run_subsetting(t, "zem56.asc", header=False, current=3)
-        choose_subset(t, 8, 7)
-        choose_main(t, 3, current=1)
-        self.assertEqual(t.wait_exit(), 0)
-        self.assertTerminalRestored(t)
+        folder = self.subset_from_another_folder(t, given, "zem56.asc")
 
         self.assertEqual(t.read_file("zem56.asc"), TINY_LINE)
         with open(os.path.join(folder, "zem56.asc"), newline="") as f:
             self.assertEqual(f.read(), given["zem56.asc"], "the data file as it was")
-
 
 if __name__ == "__main__":
     unittest.main()
