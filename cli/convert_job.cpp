@@ -12,6 +12,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/piece_pipeline.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
 #include "convert/line_conversion.h"
@@ -125,13 +126,23 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
   }
   if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
 
+  const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
-    return WriteCheckedOutput(
-        target, input, [&](TextFile& output) { return WriteFileAsTable(input, writer, output); });
+    return WriteCheckedOutput(target, input, [&](TextFile& output) {
+      return WriteFileAsTable(input, writer, output, pieces);
+    });
   }
-  return WriteOutput(target, input,
-                     [&](TextFile& output) { ConvertLines(input, output, options); });
+  return WriteOutput(target, input, [&](TextFile& output) {
+    if (!pieces.split()) return ConvertLines(input, output, options);
+    RunOnPieces(
+        pieces, input, kLineWidth,
+        [&](std::string_view line, long, HeldOutput& out) {
+          WriteConvertedLine(line, options, out);
+          return JobEnd{};
+        },
+        output);
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/piece_pipeline.h"
 #include "cli/selection.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
@@ -125,16 +126,30 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   if (end = TickVariables(variables, catalogue); !end.done()) return end;
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
 
+  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath());
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
     return WriteCheckedOutput(target, dataSet.dataFile, [&](TextFile& output) {
-      return WriteSubsetTable(dataSet, writer, output);
+      return WriteSubsetTable(dataSet, writer, output, pieces);
     });
   }
   return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
     const std::int16_t lastVariable = LastVariable(catalogue);
     if (header) WriteHeaderLine(catalogue, lastVariable, output);
-    CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output, {});
+    if (!pieces.split()) {
+      return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output,
+                        {});
+    }
+    RunOnPieces(
+        pieces,
+        [&](const TakeLine& take) {
+          ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {}, take);
+        },
+        [&](std::string_view line, long, HeldOutput& out) {
+          WriteSubsetLine(line, catalogue, lastVariable, out);
+          return JobEnd{};
+        },
+        output);
   });
 }
 

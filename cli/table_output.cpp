@@ -34,54 +34,89 @@ bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& 
   return names.front() == "Line";
 }
 
-JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output) {
+namespace {
+
+// The row of line as the writer makes it, written to out (the output file, or a piece's held
+// output).
+template <typename Out>
+JobEnd WriteRow(const TableWriter& writer, std::string_view line, RowPlace place,
+                ValueColumns columns, Out& out) {
+  TableRow row;
+  JobEnd end = writer.Row(line, place, columns, row);
+  if (end.done()) out.Write(row.view());
+  return end;
+}
+
+}  // namespace
+
+JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output,
+                        const PieceSettings& pieces) {
   const Catalogue& catalogue = dataSet.catalogue;
   const std::int16_t lastVariable = LastVariable(catalogue);
-  std::string row;
   if (writer.options().headerRow) {
     std::vector<std::string_view> names = {"Line", "Country", "Year"};
     for (int k = 1; k <= lastVariable; ++k) {
       if (catalogue.variables[k].selected) names.push_back(catalogue.variables[k].name.view());
     }
+    std::string row;
     if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
     output.Write(row);
   }
 
   const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
-  TableRow dataRow;
+  TextFile& dataFile = dataSet.dataFile;
+  const auto rowOf = [&](std::string_view line, long number, auto& out) {
+    return WriteRow(writer, line, {dataFile.path(), number}, ticked, out);
+  };
+  const auto eachLine = [&](const TakeLine& take) {
+    ForEachTickedLine(dataFile, catalogue, LastCountry(catalogue), {}, take);
+  };
+  if (pieces.split()) {
+    return RunOnPieces(
+        pieces, eachLine,
+        [&](std::string_view line, long number, HeldOutput& out) {
+          return rowOf(line, number, out);
+        },
+        output);
+  }
   JobEnd end;
-  ForEachTickedLine(
-      dataSet.dataFile, catalogue, LastCountry(catalogue), {},
-      [&](std::string_view line, long lineNumber) {
-        end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked, dataRow);
-        if (!end.done()) return false;
-        output.Write(dataRow.view());
-        return true;
-      });
+  eachLine([&](std::string_view line, long number) {
+    end = rowOf(line, number, output);
+    return end.done();
+  });
   return end;
 }
 
-JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output) {
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output,
+                        const PieceSettings& pieces) {
+  // A first line that is a subset's header line gives the header row; every other line a row.
+  const auto rowOf = [&](std::string_view line, long number, auto& out) -> JobEnd {
+    std::vector<std::string_view> names;
+    if (number > 1 || !ReadSubsetHeaderLine(line, names)) {
+      return WriteRow(writer, line, {input.path(), number}, {}, out);
+    }
+    if (!writer.options().headerRow) return {};
+    std::string headerRow;
+    if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
+      return end;
+    }
+    out.Write(headerRow);
+    return {};
+  };
+  if (pieces.split()) {
+    return RunOnPieces(
+        pieces, input, kLongestHeaderLine,
+        [&](std::string_view line, long number, HeldOutput& out) {
+          return rowOf(line, number, out);
+        },
+        output);
+  }
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
-  std::string headerRow;
-  TableRow row;
-  std::vector<std::string_view> names;
-  for (long lineNumber = 1; !input.Eof(); ++lineNumber) {
+  for (long number = 1; !input.Eof(); ++number) {
     const std::string_view text(line, input.ReadLine(line, sizeof line));
-    if (lineNumber == 1 && ReadSubsetHeaderLine(text, names)) {
-      if (!writer.options().headerRow) continue;
-      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
-        return end;
-      }
-      output.Write(headerRow);
-      continue;
-    }
-    if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
-      return end;
-    }
-    output.Write(row.view());
+    if (JobEnd end = rowOf(text, number, output); !end.done()) return end;
   }
   return {};
 }

@@ -385,6 +385,15 @@ void TextFile::SkipLines(long count) {
   for (long i = 0; i < count; ++i) SkipLine();
 }
 
+std::size_t TextFile::ReadBlock(char* out, std::size_t max) {
+  RequireReading();
+  if (max == 0 || !Fill()) return 0;
+  const std::size_t take = std::min(end_ - begin_, max);
+  std::memcpy(out, buffer_.get() + begin_, take);
+  begin_ += take;
+  return take;
+}
+
 std::int16_t TextFile::ReadInt() {
   RequireReading();
   while (Fill() && static_cast<unsigned char>(buffer_[begin_]) <= 32) ++begin_;

@@ -121,6 +121,10 @@ class TextFile {
   }
   // Skips `count` lines.
   void SkipLines(long count);
+  // Reads at most max characters as they stand, line ends and all: those the buffer holds, or
+  // when it holds none, what the next read of the file gives, so that a stop signal throws
+  // before anything is stored. Gives back how many were stored; 0 at the end of the file.
+  std::size_t ReadBlock(char* out, std::size_t max);
   // Skips characters of code 32 or below (stopping at Ctrl-Z), then reads the characters
   // above 32 as an optionally signed decimal number; 106 when they are not one. The end of
   // the file before any character gives 0.

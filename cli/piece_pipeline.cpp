@@ -1,0 +1,368 @@
+// Pieces of a job's input through its line rule on several threads, written in order.
+#include "cli/piece_pipeline.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "files/file_system.h"
+#include "stop/stop_signals.h"
+
+namespace {
+
+// Longer than any line a job takes whole (a subset's header line).
+constexpr std::size_t kLongestTakenLine = 1024;
+
+// A whole number from the environment, at least 1; 0 when the variable is unset or holds
+// something else.
+long FromEnvironment(const char* name) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text < '1' || *text > '9') return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' ? value : 0;
+}
+
+int CoresToRunOn() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+  return CPU_COUNT(&cores);
+}
+
+// Where the last line end of text stands that is known to be whole: after a CR that another
+// character follows, and after the LF right after it that belongs to it. 0 when there is none.
+std::size_t LastWholeLineEnd(const char* text, std::size_t size) {
+  if (size < 2) return 0;
+  const void* found = memrchr(text, '\r', size - 1);
+  if (found == nullptr) return 0;
+  const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+  return text[cr + 1] == '\n' ? cr + 2 : cr + 1;
+}
+
+// The start of a line without its line end yet, kept short: the rule looks at no more than
+// width characters of a line, so what stands between those and a CR at its end is dropped.
+// Gives back the new size.
+std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width) {
+  if (size <= width + 1) return size;
+  if (text[size - 1] == '\r') {
+    text[width] = '\r';
+    return width + 1;
+  }
+  return width;
+}
+
+// A piece of the input: whole lines, as read or as taken, then the rule's output for them.
+struct Piece {
+  enum class State { kFilling, kQueued, kRunning, kDone };
+
+  explicit Piece(std::size_t capacity) : bytes(new char[capacity]) {}
+
+  // The lines by the text file's rules: each ends at a CR, and one LF right after the CR
+  // belongs to its line end; what follows the last line end is a last line when it is not
+  // empty. The rule runs on each, cut to width, up to the first one it refuses.
+  void Run(const PieceRule& rule, std::size_t width) {
+    const char* const text = bytes.get();
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < size; ++i) {
+      const void* found = std::memchr(text + at, '\r', size - at);
+      const std::size_t lineEnd =
+          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
+                           : size;
+      const long number = numbers.empty() ? firstNumber + static_cast<long>(i) : numbers[i];
+      end = rule(std::string_view(text + at, std::min(lineEnd - at, width)), number, out);
+      if (!end.done()) return;
+      at = lineEnd + 1;
+      if (at < size && text[at] == '\n') ++at;
+    }
+  }
+
+  void Clear() {
+    size = 0;
+    numbers.clear();
+    out.Clear();
+    end = {};
+    state = State::kFilling;
+  }
+
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  long firstNumber = 1;       // of the first line, when the numbers follow one another
+  std::vector<long> numbers;  // else each line's own, for lines taken one by one
+  HeldOutput out;
+  JobEnd end;
+  State state = State::kFilling;
+};
+
+class Pipeline {
+ public:
+  Pipeline(const PieceSettings& settings, std::size_t width, const PieceRule& rule,
+           TextFile& output);
+  ~Pipeline() { Close(); }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  // One line taken from the job's own reading.
+  bool Take(std::string_view line, long number);
+  // Reads input to its end, in blocks; false at a refused line.
+  bool Read(TextFile& input);
+  // Writes every piece taken and not yet written, in order; false at a refused line.
+  bool WriteAll();
+  // The same after the reading threw: the whole lines taken are written, unless the output has
+  // failed already; a failure of this writing is left for the reading's end to report.
+  void WriteTakenAfterAFailedRead();
+  const JobEnd& refused() const { return refused_; }
+
+ private:
+  // Hands the filling piece to the threads and makes the next one the filling piece, writing
+  // the oldest when none is free; false when that one held a refused line.
+  bool Submit();
+  // Waits for the oldest piece not yet written (running it here when no thread has taken it
+  // yet), writes its output, and frees it. False when it held a refused line.
+  bool WriteOldest();
+  void Work();
+  void Close();
+
+  const PieceSettings settings_;
+  const std::size_t width_;
+  const PieceRule& rule_;
+  TextFile& output_;
+  std::vector<std::unique_ptr<Piece>> pool_;
+  std::vector<Piece*> free_;
+  std::deque<Piece*> taken_;   // submitted, not yet written, in the input's order
+  std::deque<Piece*> queued_;  // submitted, not yet taken by a thread
+  Piece* filling_ = nullptr;
+  JobEnd refused_;
+  bool outputFailed_ = false;  // a write threw: nothing more goes to the output
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  bool closing_ = false;
+  std::vector<std::thread> threads_;
+};
+
+Pipeline::Pipeline(const PieceSettings& settings, std::size_t width, const PieceRule& rule,
+                   TextFile& output)
+    : settings_(settings), width_(std::min(width, kLongestTakenLine)), rule_(rule),
+      output_(output) {
+  // Two pieces beyond one for each thread: one being read into, one being written out. Their
+  // storage is taken once and reused: a line of the data file has some 256 characters, its
+  // output about as many.
+  const int pieces = settings.threads + 2;
+  const std::size_t lines = settings.pieceBytes / 128 + 1;
+  for (int i = 0; i < pieces; ++i) {
+    pool_.push_back(std::make_unique<Piece>(settings.pieceBytes + kLongestTakenLine + 2));
+    pool_.back()->out.Reserve(settings.pieceBytes + settings.pieceBytes / 4, lines);
+    free_.push_back(pool_.back().get());
+  }
+  filling_ = free_.back();
+  free_.pop_back();
+  // The threads start with the ending signals held back, and keep them so: they reach the
+  // thread that reads.
+  const stop_signals::SignalsHeldBack heldBack;
+  try {
+    for (int i = 0; i < settings.threads; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the reading thread runs the pieces that no other takes.
+  }
+}
+
+void Pipeline::Close() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+}
+
+void Pipeline::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+    // A pending stop is the reading thread's to act on; the pieces left it runs itself.
+    if (closing_ || stop_signals::PendingSignal() != 0) return;
+    Piece* piece = queued_.front();
+    queued_.pop_front();
+    piece->state = Piece::State::kRunning;
+    lock.unlock();
+    piece->Run(rule_, width_);
+    lock.lock();
+    piece->state = Piece::State::kDone;
+    done_.notify_all();
+  }
+}
+
+bool Pipeline::Take(std::string_view line, long number) {
+  line = line.substr(0, kLongestTakenLine);
+  // As it is read from a file: the text, and a line end that the next line cannot run into.
+  if (filling_->size + line.size() + 2 > settings_.pieceBytes && filling_->size > 0 &&
+      !Submit()) {
+    return false;
+  }
+  Piece& piece = *filling_;
+  std::memcpy(piece.bytes.get() + piece.size, line.data(), line.size());
+  piece.size += line.size();
+  piece.bytes[piece.size++] = '\r';
+  piece.bytes[piece.size++] = '\n';
+  piece.numbers.push_back(number);
+  return true;
+}
+
+bool Pipeline::Read(TextFile& input) {
+  long nextNumber = 1;
+  for (;;) {
+    Piece& piece = *filling_;
+    piece.firstNumber = nextNumber;
+    // A piece of tiny pieces (in tests) may hold more than its size already: a line begun.
+    const std::size_t wanted =
+        piece.size < settings_.pieceBytes ? settings_.pieceBytes - piece.size : 1;
+    const std::size_t read = input.ReadBlock(piece.bytes.get() + piece.size, wanted);
+    piece.size += read;
+    if (read == 0) return piece.size == 0 || Submit();
+    if (piece.size < settings_.pieceBytes) continue;
+    const std::size_t cut = LastWholeLineEnd(piece.bytes.get(), piece.size);
+    if (cut == 0) {
+      // One line that is longer than a piece.
+      piece.size = ShortenOpenLine(piece.bytes.get(), piece.size, width_);
+      continue;
+    }
+    // The line begun goes on in the next piece.
+    char open[kLongestTakenLine + 2];
+    const std::size_t openSize =
+        ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_);
+    std::memcpy(open, piece.bytes.get() + cut, openSize);
+    piece.size = cut;
+    nextNumber += std::count(piece.bytes.get(), piece.bytes.get() + cut, '\r');
+    if (!Submit()) return false;
+    std::memcpy(filling_->bytes.get(), open, openSize);
+    filling_->size = openSize;
+  }
+}
+
+bool Pipeline::Submit() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    filling_->state = Piece::State::kQueued;
+    queued_.push_back(filling_);
+  }
+  taken_.push_back(filling_);
+  filling_ = nullptr;
+  work_.notify_one();
+  if (free_.empty() && !WriteOldest()) return false;
+  filling_ = free_.back();
+  free_.pop_back();
+  return true;
+}
+
+bool Pipeline::WriteOldest() {
+  Piece* piece = taken_.front();
+  taken_.pop_front();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (piece->state == Piece::State::kQueued) {
+      // The oldest comes first from the queue too.
+      queued_.pop_front();
+      piece->state = Piece::State::kRunning;
+      lock.unlock();
+      piece->Run(rule_, width_);
+      lock.lock();
+      piece->state = Piece::State::kDone;
+    }
+    done_.wait(lock, [piece] { return piece->state == Piece::State::kDone; });
+  }
+  try {
+    piece->out.WriteTo(output_);
+  } catch (...) {
+    outputFailed_ = true;
+    throw;
+  }
+  const bool refused = !piece->end.done();
+  if (refused) refused_ = std::move(piece->end);
+  piece->Clear();
+  free_.push_back(piece);
+  return !refused;
+}
+
+bool Pipeline::WriteAll() {
+  if (filling_ != nullptr && filling_->size > 0 && !Submit()) return false;
+  while (!taken_.empty()) {
+    if (!WriteOldest()) return false;
+  }
+  return true;
+}
+
+void Pipeline::WriteTakenAfterAFailedRead() {
+  if (outputFailed_ || !refused_.done()) return;
+  // A line read in part is left out; so is one whose CR came last, its line end not yet known
+  // to be whole.
+  if (filling_ != nullptr && filling_->numbers.empty()) {
+    filling_->size = LastWholeLineEnd(filling_->bytes.get(), filling_->size);
+  }
+  try {
+    WriteAll();
+  } catch (...) {
+    // The output failed too, or the stop came while it waited: the reading's end stands.
+  }
+}
+
+}  // namespace
+
+PieceSettings PiecesFor(const std::string& inputPath) {
+  PieceSettings settings;
+  if (const long bytes = FromEnvironment("ZEM56_PIECE_BYTES")) {
+    settings.pieceBytes = static_cast<std::size_t>(bytes);
+  }
+  const long threads = FromEnvironment("ZEM56_THREADS");
+  settings.threads = threads >= 1 && threads <= kMostThreads
+                         ? static_cast<int>(threads)
+                         : std::min(CoresToRunOn(), kMostThreads);
+  // A regular file of a few pieces is done before threads would have started to pay. Of a pipe
+  // the size is not known.
+  struct stat info {};
+  const int found = inputPath == "-" ? file_system::FStat(STDIN_FILENO, &info)
+                                     : file_system::Stat(inputPath.c_str(), &info);
+  if (found == 0 && S_ISREG(info.st_mode) &&
+      static_cast<unsigned long long>(info.st_size) <= 2ull * settings.pieceBytes) {
+    settings.threads = 1;
+  }
+  return settings;
+}
+
+JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
+                   TextFile& output) {
+  Pipeline pipeline(settings, kLongestTakenLine, rule, output);
+  try {
+    feed([&pipeline](std::string_view line, long number) { return pipeline.Take(line, number); });
+    if (pipeline.refused().done()) pipeline.WriteAll();
+  } catch (...) {
+    pipeline.WriteTakenAfterAFailedRead();
+    throw;
+  }
+  return pipeline.refused();
+}
+
+JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
+                   const PieceRule& rule, TextFile& output) {
+  Pipeline pipeline(settings, width, rule, output);
+  try {
+    if (pipeline.Read(input)) pipeline.WriteAll();
+  } catch (...) {
+    pipeline.WriteTakenAfterAFailedRead();
+    throw;
+  }
+  return pipeline.refused();
+}
