@@ -27,6 +27,7 @@
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
+#include "testing/job_threads.h"
 #include "testing/open_descriptors.h"
 #include "testing/run_in_process.h"
 
@@ -321,9 +322,14 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        {"data/zem56.asc", "data/ZEM56.IDX"},
        {"ZEM56.ASC", "zem56.idx"}},
   };
-  for (const JobCase& job : cases) {
-    FailEveryCall(job);
-    if (HasFailure()) return;
+  // On the job's own loop, and on threads with pieces of a few lines.
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    for (const JobCase& job : cases) {
+      FailEveryCall(job);
+      if (HasFailure()) return;
+    }
   }
   for (const Operation kind : recording::kEveryOperation) {
     EXPECT_GT(reached_[kind], 0) << recording::NameOf(kind) << " never failed";
@@ -349,17 +355,21 @@ TEST_F(HalfWrittenTest, TheConversionLooksForTheDataSetThroughTheSeam) {
 // A job to standard output whose write fails part-way leaves whole lines there.
 TEST_F(HalfWrittenTest, AJobToStandardOutputLeavesWholeLinesAfterAFailedWrite) {
   const JobCase job{"convert", kConvert, true, {{Operation::kWrite, 2}}, {}, {}};
-  std::string message;
-  recording::Reset();
-  ASSERT_EQ(0, Run(job, message));
-  const std::string whole = GetFile("out.asc");
-  Arm(job);
-  EXPECT_EQ(1, Run(job, message));
-  EXPECT_EQ("zem56 convert: standard output: " + std::string(std::strerror(ENOSPC)), message);
-  const std::string output = GetFile("out.asc");
-  const std::size_t lastLine = whole.rfind("\r\n", 64 * 1024 - 2) + 2;
-  EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
-  EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    std::string message;
+    recording::Reset();
+    ASSERT_EQ(0, Run(job, message));
+    const std::string whole = GetFile("out.asc");
+    Arm(job);
+    EXPECT_EQ(1, Run(job, message));
+    EXPECT_EQ("zem56 convert: standard output: " + std::string(std::strerror(ENOSPC)), message);
+    const std::string output = GetFile("out.asc");
+    const std::size_t lastLine = whole.rfind("\r\n", 64 * 1024 - 2) + 2;
+    EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
+    EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
+  }
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ class Pipeline {
 
 Pipeline::Pipeline(const PieceSettings& settings, std::size_t width, const PieceRule& rule,
                    TextFile& output)
-    : settings_(settings), width_(std::min(width, kLongestTakenLine)), rule_(rule),
+    : settings_(settings),
+      width_(std::min(width, kLongestTakenLine)),
+      rule_(rule),
       output_(output) {
   // Two pieces beyond one for each thread: one being read into, one being written out. Their
   // storage is taken once and reused: a line of the data file has some 256 characters, its
@@ -193,8 +195,13 @@ void Pipeline::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-    // A pending stop is the reading thread's to act on; the pieces left it runs itself.
-    if (closing_ || stop_signals::PendingSignal() != 0) return;
+    if (closing_) return;
+    // A pending stop is the reading thread's to act on; the pieces left it runs itself, once
+    // it is told that this thread takes no more.
+    if (stop_signals::PendingSignal() != 0) {
+      done_.notify_all();
+      return;
+    }
     Piece* piece = queued_.front();
     queued_.pop_front();
     piece->state = Piece::State::kRunning;
@@ -209,8 +216,7 @@ void Pipeline::Work() {
 bool Pipeline::Take(std::string_view line, long number) {
   line = line.substr(0, kLongestTakenLine);
   // As it is read from a file: the text, and a line end that the next line cannot run into.
-  if (filling_->size + line.size() + 2 > settings_.pieceBytes && filling_->size > 0 &&
-      !Submit()) {
+  if (filling_->size + line.size() + 2 > settings_.pieceBytes && filling_->size > 0 && !Submit()) {
     return false;
   }
   Piece& piece = *filling_;
@@ -242,8 +248,7 @@ bool Pipeline::Read(TextFile& input) {
     }
     // The line begun goes on in the next piece.
     char open[kLongestTakenLine + 2];
-    const std::size_t openSize =
-        ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_);
+    const std::size_t openSize = ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_);
     std::memcpy(open, piece.bytes.get() + cut, openSize);
     piece.size = cut;
     nextNumber += std::count(piece.bytes.get(), piece.bytes.get() + cut, '\r');
@@ -273,6 +278,13 @@ bool Pipeline::WriteOldest() {
   taken_.pop_front();
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    // The reading thread runs a piece only when no other thread will (none started, or a stop
+    // is pending, at which they take no more): its own time is what the job takes.
+    const auto nobodyElse = [this] { return threads_.empty() || stop_signals::PendingSignal(); };
+    done_.wait(lock, [&] {
+      return piece->state == Piece::State::kDone ||
+             (piece->state == Piece::State::kQueued && nobodyElse());
+    });
     if (piece->state == Piece::State::kQueued) {
       // The oldest comes first from the queue too.
       queued_.pop_front();
@@ -282,7 +294,6 @@ bool Pipeline::WriteOldest() {
       lock.lock();
       piece->state = Piece::State::kDone;
     }
-    done_.wait(lock, [piece] { return piece->state == Piece::State::kDone; });
   }
   try {
     piece->out.WriteTo(output_);
