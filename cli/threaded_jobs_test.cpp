@@ -22,7 +22,8 @@ const FixtureDataSet kData{6, 9, 7, 1990};
 
 std::string Lines(int from, int to, const char* end = "\r\n") {
   std::string lines;
-  for (int k = from; k <= to; ++k) lines += kData.Line((k - 1) / kData.years + 1, (k - 1) % kData.years + 1) + end;
+  for (int k = from; k <= to; ++k)
+    lines += kData.Line((k - 1) / kData.years + 1, (k - 1) % kData.years + 1) + end;
   return lines;
 }
 
@@ -46,7 +47,8 @@ std::vector<Input> Inputs() {
       {"open-end.asc", Lines(1, 30) + line},
       {"empty-lines.asc", "\r\n\r\n" + Lines(1, 10) + "\r\n\r\n\r\n" + Lines(11, 20) + "\r\n"},
       // A CR alone ends a line, and the LF after a CR LF begins the next one.
-      {"cr-alone.asc", Lines(1, 10, "\r") + Lines(11, 15) + "\n" + line + "\r\n\n\r" + Lines(16, 20) + "\r"},
+      {"cr-alone.asc",
+       Lines(1, 10, "\r") + Lines(11, 15) + "\n" + line + "\r\n\n\r" + Lines(16, 20) + "\r"},
       {"lf-alone.asc", Lines(1, 10, "\n") + "\r\n" + Lines(11, 20)},
       {"header.asc", header + Lines(1, 40)},
       // A table refuses line 23: its number is counted across the pieces.
@@ -69,8 +71,8 @@ const std::vector<std::vector<std::string>> kSubsets = {
     {"subset", "-c", "all", "-y", "1991-1993,1995", "-v", "V01,V03,V06,V08", "--header"},
     {"subset", "-c", "C02,C05", "-y", "all", "-v", "V09"},
     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "csv"},
-    {"subset", "-c", "all", "-y", "all", "-v", "V02,V04", "--format", "tsv", "--crlf",
-     "--missing", "NA"},
+    {"subset", "-c", "all", "-y", "all", "-v", "V02,V04", "--format", "tsv", "--crlf", "--missing",
+     "NA"},
 };
 
 class ThreadedJobsTest : public ::testing::Test {

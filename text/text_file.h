@@ -181,6 +181,9 @@ class TextFile {
   void WriteBlanksWithChecks(long count);
   // Reading: makes at least one character available; false at the end of the file.
   bool Fill();
+  // Reads what the file gives next, at most max bytes, into `into`, up to a Ctrl-Z; 0 at the end
+  // of the file. Acts on a stop request first; a failed read throws.
+  std::size_t ReadIn(char* into, std::size_t max);
   void RequireReading();
   void RequireWriting();
   void FlushBuffer();
