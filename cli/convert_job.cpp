@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/atomic_output.h"
+#include "cli/conversion_pieces.h"
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
@@ -133,16 +134,8 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
       return WriteFileAsTable(input, writer, output, pieces);
     });
   }
-  return WriteOutput(target, input, [&](TextFile& output) {
-    if (!pieces.split()) return ConvertLines(input, output, options);
-    RunOnPieces(
-        pieces, input, kLineWidth,
-        [&](std::string_view line, long, HeldOutput& out) {
-          WriteConvertedLine(line, options, out);
-          return JobEnd{};
-        },
-        output);
-  });
+  return WriteOutput(target, input,
+                     [&](TextFile& output) { ConvertLines(input, output, options, pieces); });
 }
 
 }  // namespace

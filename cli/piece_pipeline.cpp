@@ -51,6 +51,15 @@ std::size_t LastWholeLineEnd(const char* text, std::size_t size) {
   return text[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
+// How many lines end in text, one at each CR.
+long CountLineEnds(const char* text, std::size_t size) {
+  long count = 0;
+  for (const char* end = text + size;; ++text, ++count) {
+    text = static_cast<const char*>(std::memchr(text, '\r', static_cast<std::size_t>(end - text)));
+    if (text == nullptr) return count;
+  }
+}
+
 // The start of a line without its line end yet, kept short: the rule looks at no more than
 // width characters of a line, so what stands between those and a CR at its end is dropped.
 // Gives back the new size.
@@ -251,7 +260,7 @@ bool Pipeline::Read(TextFile& input) {
     const std::size_t openSize = ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_);
     std::memcpy(open, piece.bytes.get() + cut, openSize);
     piece.size = cut;
-    nextNumber += std::count(piece.bytes.get(), piece.bytes.get() + cut, '\r');
+    nextNumber += CountLineEnds(piece.bytes.get(), cut);
     if (!Submit()) return false;
     std::memcpy(filling_->bytes.get(), open, openSize);
     filling_->size = openSize;
