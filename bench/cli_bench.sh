@@ -30,6 +30,9 @@
 # (another build of the program, to compare two versions side by side); several programs are
 # separated by colons.
 #
+# The conversions also run beside bench/plain_loop.cpp, a plain loop on one thread that converts
+# the same file, compiled here with the flags of the release build.
+#
 # The build timed is the one users install, the release build of README's Install (-O3), made
 # by default in build/release; build/, which the tests use, is RelWithDebInfo (-O2 -g).
 #
@@ -53,6 +56,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/largest" "$scratch/small"
 "$build/tools/make_dataset" "$scratch/largest" largest
 "$build/tools/make_dataset" "$scratch/small" 5 5 5 1990
+${CXX:-c++} -std=c++17 -O3 -DNDEBUG -o "$scratch/plain_loop" "$here/bench/plain_loop.cpp"
 
 python3 - "$build/zem56" "$scratch" "$rounds" "$gigabytes" "$beside" "$thread_limits" \
   "$(sed -n 's/.*kMostThreads = \([0-9]*\).*/\1/p' "$here/cli/piece_pipeline.h")" <<'PY'
@@ -115,7 +119,7 @@ JOBS = {
 
 def settings(program):
     """The thread settings a program runs with: its own choice, then each limit."""
-    tag = "" if program == zem56 else " [%s]" % program
+    tag = "" if program == zem56 else " [beside %d]" % (beside.index(program) + 1)
     chosen = [(None, "threads %s" % threads_used(program, None))]
     return tag, chosen + [(n, "ZEM56_THREADS=%d" % n) for n in limits]
 
@@ -129,7 +133,7 @@ def measure(commands, rounds, fresh=True):
 def report(medians, cat_name):
     cat = medians[cat_name]
     for name, median in medians.items():
-        print("  %-68s %8.2f ms  %5.2f x cat  %5.3f of cat's throughput"
+        print("  %-72s %8.2f ms  %5.2f x cat  %5.3f of cat's throughput"
               % (name, median, median / cat, cat / median))
 
 commands = {"cat zem56.asc > FILE": (["cat", "zem56.asc"], "out", environment(None))}
@@ -141,6 +145,11 @@ for program in [zem56] + beside:
                                                                environment(threads))
     commands["zem56 list countries > FILE" + tag] = ([program, "list", "countries"], "out",
                                                      environment(None))
+plain_loop = os.path.join(scratch, "plain_loop")
+commands["plain loop zem56.asc FILE (one thread)"] = ([plain_loop, "zem56.asc", out], None,
+                                                     environment(None))
+for number, program in enumerate(beside, 1):
+    print("[beside %d]: %s" % (number, program))
 print("load average before: %.2f %.2f %.2f" % os.getloadavg())
 medians = measure(commands, rounds)
 print("data file: %d bytes; %d rounds, interleaved; FILE removed and the disk synced before every "
@@ -155,7 +164,9 @@ if gigabytes > 0:
             f.write(block)
     big_rounds = max(3, rounds // 8)
     for fresh in (True, False):
-        commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out", environment(None))}
+        commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out", environment(None)),
+                    "plain loop big.asc FILE (one thread)": ([plain_loop, "big.asc", out], None,
+                                                            environment(None))}
         for program in [zem56] + beside:
             tag, chosen = settings(program)
             for threads, label in chosen:
@@ -187,7 +198,8 @@ for threads, label in settings(zem56)[1]:
     for name, argv in JOBS.items():
         peaks = []
         for folder, file in inputs:
-            if argv[0] == "subset" and file != "zem56.asc":
+            if argv[0] == "subset" and (file != "zem56.asc" or
+                                        (folder == small and every_other in argv)):
                 continue
             job = [a if a != "zem56.asc" else file for a in argv]
             done = subprocess.run(["/usr/bin/time", "-f", "%M", zem56] + job, cwd=folder,
