@@ -1,5 +1,6 @@
-// The program's entry: with arguments a command-line job (or --help, --version); without,
-// a terminal console, the main menu, and a clean end on every way out.
+// The program's entry: with arguments a command-line job (or --help, --version); without, or
+// with only the data set's folder (-d DIR), a terminal console, the main menu, and a clean
+// end on every way out.
 //
 // Every early end (a run-time error, Ctrl-Break, the terminal going away, a termination
 // request) arrives here as an exception, so the stack unwinds first and every file is written
@@ -9,6 +10,7 @@
 // be taken over (no pipe for the signals to wake the program) is an error like any other.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/main_menu.h"
@@ -18,7 +20,15 @@
 #include "stop/stop_signals.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return RunCommandLine(argc, argv);
+  std::string folder;
+  switch (ReadScreenArguments(argc, argv, folder)) {
+    case ProgramStart::kCommandLine:
+      return RunCommandLine(argc, argv);
+    case ProgramStart::kRefused:
+      return 2;
+    case ProgramStart::kScreens:
+      break;
+  }
   if (!TerminalBackend::StdioAreTerminals()) {
     std::fputs("zem56: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -36,7 +46,7 @@ int main(int argc, char** argv) {
   stop_signals::SetPoller(&console);
   SessionLog session;
   try {
-    AppContext app(console, session);
+    AppContext app(console, session, folder);
     MainMenu(app);
   } catch (const RunTimeError& error) {
     // Straight onto the screen: the console's own writes would look at interrupts again.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "app/screens.h"
+
 namespace {
 
 constexpr const char* kTitle = "ZEM 5.6:  Subsetting and Format Conversion Program";

@@ -12,8 +12,4 @@ void MainMenu(AppContext& app);
 // files written is not printed.
 void RunMainMenu(Console& console);
 
-// The two jobs the main menu starts.
-void RunSubsetting(AppContext& app);
-void RunConversion(AppContext& app);
-
 #endif  // ZEM56_APP_MAIN_MENU_H_

@@ -178,15 +178,20 @@ JobEnd AtomicOutput::Commit() {
 }
 
 JobEnd WriteOutput(const std::string& target, TextFile& input,
-                   const std::function<void(TextFile& output)>& write) {
-  return WriteCheckedOutput(target, input, [&write](TextFile& output) {
-    write(output);
-    return JobEnd{};
-  });
+                   const std::function<void(TextFile& output)>& write,
+                   const BrokenLineEnd& broken) {
+  return WriteCheckedOutput(
+      target, input,
+      [&write](TextFile& output) {
+        write(output);
+        return JobEnd{};
+      },
+      broken);
 }
 
 JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
-                          const std::function<JobEnd(TextFile& output)>& write) {
+                          const std::function<JobEnd(TextFile& output)>& write,
+                          const BrokenLineEnd& broken) {
   AtomicOutput output;
   try {
     if (JobEnd end = output.Open(target); !end.done()) return end;
@@ -194,6 +199,7 @@ JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
     input.Close();
     return output.Commit();
   } catch (const RunTimeError&) {
+    if (input.lineFault().kind != LineFault::Kind::kNone) return broken(input);
     return IoFailureOf({{output.file(), output.name()}, {input, input.path()}});
   }
 }

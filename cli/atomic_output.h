@@ -59,17 +59,23 @@ class AtomicOutput {
   TextFile file_;
 };
 
+// What a job says of a line that input's reading refused (TextFile::RequireWholeLines).
+using BrokenLineEnd = std::function<JobEnd(const TextFile& input)>;
+
 // A job's whole writing: opens target, lets write fill it from input, closes input and
-// commits. A failed read or write is the I/O failure of the file it failed on, and leaves
-// the target as it was. Throws ProgramEnd once a stop signal came, the target as it was, and
-// standard output holding every line taken whole.
+// commits. A failed read or write is the I/O failure of the file it failed on, and a line
+// of input that its reading refused the bad input that broken says; either leaves the target
+// as it was. Throws ProgramEnd once a stop signal came, the target as it was, and standard
+// output holding every line taken whole.
 JobEnd WriteOutput(const std::string& target, TextFile& input,
-                   const std::function<void(TextFile& output)>& write);
+                   const std::function<void(TextFile& output)>& write,
+                   const BrokenLineEnd& broken = BrokenLine);
 
 // The same for a writing that can find its input bad on the way: an end that write gives back
 // and that is not done ends the job, with the target as it was (on standard output, what was
 // written before stays).
 JobEnd WriteCheckedOutput(const std::string& target, TextFile& input,
-                          const std::function<JobEnd(TextFile& output)>& write);
+                          const std::function<JobEnd(TextFile& output)>& write,
+                          const BrokenLineEnd& broken = BrokenLine);
 
 #endif  // ZEM56_CLI_ATOMIC_OUTPUT_H_

@@ -2,6 +2,7 @@
 #include "cli/command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/job_data_set.h"
 #include "cli/jobs.h"
 #include "files/file_system.h"
 #include "stop/run_time_error.h"
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zem56\n"
+    "Usage: zem56 [-d DIR]\n"
     "       zem56 list countries|years|variables [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
     "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
@@ -33,12 +35,13 @@ constexpr const char* kUsage =
     "files to other column separators, name quotes and missing-value markers, or\n"
     "to csv and tsv tables with a header row.\n"
     "\n"
-    "Without arguments it opens the full-screen program in the terminal (80x25 or\n"
+    "Without a job it opens the full-screen program in the terminal (80x25 or\n"
     "larger): the cursor keys, Home, End, PgUp and PgDn move the highlight, Enter\n"
     "chooses (and ticks in the lists), Esc goes back, Ctrl-C stops the program.\n"
     "Standard input and output must be a terminal. The data set's files,\n"
-    "ZEM56.IDX and zem56.asc, are read from the current folder, their names in any\n"
-    "letter case; the files it writes go where they are named.\n"
+    "ZEM56.IDX and zem56.asc, are read from the current folder, or from DIR with\n"
+    "-d DIR, their names in any letter case; the file names typed at its prompts\n"
+    "are relative to the current folder.\n"
     "\n"
     "With a job it runs without a screen and reads and writes files, standard\n"
     "input and standard output; zem56 JOB --help tells more.\n"
@@ -133,4 +136,46 @@ int RunCommandLine(int argc, char** argv) {
   if (const int signal = stop_signals::PendingSignal()) stop_signals::EndAs(signal);
   stop_signals::Remove();
   return status;
+}
+
+ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder) {
+  folder.clear();
+  if (argc < 2) return ProgramStart::kScreens;
+  const std::string first = argv[1];
+  // The folder written in the same argument (-dDIR, --dir=DIR), or in the next one.
+  int next = 2;
+  std::string value;
+  if (first == "-d" || first == "--dir") {
+    if (argc < 3) {
+      UsageError(first + " needs a value, the folder that holds the data set");
+      return ProgramStart::kRefused;
+    }
+    value = argv[next++];
+  } else if (first.compare(0, 2, "-d") == 0) {
+    value = first.substr(2);
+  } else if (first.compare(0, 6, "--dir=") == 0) {
+    value = first.substr(6);
+  } else {
+    return ProgramStart::kCommandLine;
+  }
+  if (JobEnd end = TakeDirectory(value, folder); !end.done()) {
+    UsageError(end.message);
+    return ProgramStart::kRefused;
+  }
+  struct stat info {};
+  if (file_system::Stat(folder.c_str(), &info) != 0) {
+    const int error = errno;
+    UsageError("-d \"" + folder + "\" is not a folder (" + std::strerror(error) + ")");
+    return ProgramStart::kRefused;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    UsageError("-d \"" + folder + "\" is not a folder");
+    return ProgramStart::kRefused;
+  }
+  if (next < argc) {
+    UsageError("unexpected argument \"" + std::string(argv[next]) +
+               "\" after -d DIR; a job takes -d after its name (zem56 list countries -d DIR)");
+    return ProgramStart::kRefused;
+  }
+  return ProgramStart::kScreens;
 }

@@ -3,6 +3,8 @@
 #ifndef ZEM56_CLI_COMMAND_LINE_H_
 #define ZEM56_CLI_COMMAND_LINE_H_
 
+#include <string>
+
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
 // --help alone prints the usage and gives 0, --version alone "zem56 " and the version (1 when
 // standard output cannot take them); a job gives its own status; anything else writes one line
@@ -10,5 +12,17 @@
 // stop signal (stop_signals.h) ends the process as that signal, after the job wrote out every
 // line it took and removed its temporary file.
 int RunCommandLine(int argc, char** argv);
+
+// What the program's arguments ask for.
+enum class ProgramStart { kScreens, kCommandLine, kRefused };
+
+// Reads the arguments of the full-screen program: none at all, or -d DIR alone (also written
+// -dDIR, --dir DIR or --dir=DIR), which makes folder DIR, the folder in which the screens look
+// up the data set's files; folder is left empty without -d. Any other first argument (a job,
+// --help, --version, anything wrong) is RunCommandLine's: kCommandLine. A -d without its
+// folder, with an empty one or one that is not a folder, or followed by more arguments, writes
+// one line on standard error that says so and ends "Try 'zem56 --help'.": kRefused, whose
+// exit status is 2.
+ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder);
 
 #endif  // ZEM56_CLI_COMMAND_LINE_H_

@@ -76,6 +76,15 @@ class CommandLineTest : public ::testing::Test {
     std::string tabName = data_.Index();
     tabName.replace(tabName.find("V02   "), 6, "V\t2   ");
     PutDataSet(tabName, data_.Data(), dir_.File("tabname"));
+    std::filesystem::create_directory(dir_.File("lfname"));
+    std::string lfName = data_.Index();
+    lfName.replace(lfName.find("V02   "), 6, "V\n2   ");
+    PutDataSet(lfName, data_.Data(), dir_.File("lfname"));
+    // The data set's files and the input under other names.
+    std::filesystem::create_hard_link(dir_.File("zem56.asc"), dir_.File("hard.asc"));
+    std::filesystem::create_hard_link(dir_.File("in.asc"), dir_.File("in.hard"));
+    std::filesystem::create_symlink("ZEM56.IDX", dir_.File("index.link"));
+    std::filesystem::create_directory_symlink("upper", dir_.File("uplink"));
     std::filesystem::create_directory(dir_.File("ends"));
     PutDataSet(data_.Index(), data_.Data().substr(0, data_.Data().find(data_.Line(3, 1))),
                dir_.File("ends"));
@@ -86,11 +95,11 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // The program run by the shell in the folder, "zem56" standing for it at the start of the
-  // command: the status and all of standard error. A job that writes without end is stopped
-  // at about 50 MB.
-  std::pair<int, std::string> Shell(const std::string& command) {
-    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " + ZEM56_PROGRAM +
-                               command.substr(5) + " 2>err.txt";
+  // command, after runner (such as "timeout 10"): the status and all of standard error. A job
+  // that writes without end is stopped at about 50 MB.
+  std::pair<int, std::string> Shell(const std::string& command, const std::string& runner = "") {
+    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 100000 && " + runner + " " +
+                               ZEM56_PROGRAM + command.substr(5) + " 2>err.txt";
     const int waitStatus = std::system(script.c_str());
     std::string err = dir_.Get("err.txt");
     std::remove(dir_.File("err.txt").c_str());
@@ -111,8 +120,8 @@ struct ArgumentCase {
 void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 const ArgumentCase kArgumentCases[] = {
-    {"Help", {"--help"}, "Usage: zem56"},
-    {"ShortHelp", {"-h"}, "Usage: zem56"},
+    {"Help", {"--help"}, "Usage: zem56 [-d DIR]"},
+    {"ShortHelp", {"-h"}, "Usage: zem56 [-d DIR]"},
     {"Version", {"--version"}, "zem56 1.0.0"},
     {"ListHelp", {"list", "--help"}, "Usage: zem56 list countries|years|variables [-d DIR]"},
     {"SubsetHelp",
@@ -323,6 +332,46 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
      2,
      "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
+    // A name that the look-up of the data set's files, in any letter case, would take for one
+    // of them, whether that file is there or not, and wherever the path to its folder goes.
+    {"OutputIsTheDataFileInOtherLetterCase",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.ASC"},
+     2,
+     "zem56 subset: -o zem56.ASC would be taken for the data set's data file; write to another "
+     "file"},
+    {"OutputIsTheIndexInOtherLetterCase",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o", "upper/ZEM56.IDX"},
+     2,
+     "zem56 subset: -o upper/ZEM56.IDX would be taken for the data set's index file; write to "
+     "another file"},
+    {"OutputInTheFolderNamedAnotherWay",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o",
+      "sub/.././upper/Zem56.Asc"},
+     2,
+     "zem56 subset: -o sub/.././upper/Zem56.Asc would be taken for the data set's data file; "
+     "write to another file"},
+    {"OutputThroughALinkToTheFolder",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o", "uplink/zem56.IDX"},
+     2,
+     "zem56 subset: -o uplink/zem56.IDX would be taken for the data set's index file; write to "
+     "another file"},
+    {"OutputIsAHardLinkToTheDataFile",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "hard.asc"},
+     2,
+     "zem56 subset: -o hard.asc is the data set's data file; write to another file"},
+    {"OutputIsASymbolicLinkToTheIndex",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "index.link"},
+     2,
+     "zem56 subset: -o index.link is the data set's index file; write to another file"},
+    {"ConvertOutputIsTheIndexInOtherLetterCase",
+     {"convert", "in.asc", "-o", "./zem56.idx"},
+     2,
+     "zem56 convert: -o ./zem56.idx would be taken for the data set's index file; write to "
+     "another file"},
+    {"ConvertOutputIsAHardLinkToTheInput",
+     {"convert", "in.asc", "-o", "in.hard"},
+     2,
+     "zem56 convert: -o in.hard is the input; write to another file"},
     {"EmptyFolderName",
      {"list", "-d", "", "years"},
      2,
@@ -461,10 +510,15 @@ const BadCase kBadCases[] = {
      "zem56 convert: tabbed.asc line 1: a field holds a tab, which tsv cannot hold; --format "
      "csv can"},
     {"LineFeedInTsv",
+     {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "lfname", "-o",
+      "new.asc"},
+     2,
+     "zem56 subset: lfname/ZEM56.IDX: a field holds a line end, which tsv cannot hold; --format "
+     "csv can"},
+    {"LinesEndingInLfAlone",
      {"convert", "--format", "tsv", "--no-header", "unix.asc", "-o", "old.asc"},
      2,
-     "zem56 convert: unix.asc line 1: a field holds a line end, which tsv cannot hold; --format "
-     "csv can"},
+     "zem56 convert: unix.asc line 1: lines end in LF alone; the data set's lines end in CR LF"},
     {"TabInAVariableNameInTsv",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "tabname", "-o",
       "new.asc"},
@@ -475,8 +529,8 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "1991", "-v", "all", "--format", "csv", "-d", "ends", "-o",
       "old.asc"},
      2,
-     "zem56 subset: ends/zem56.asc line 12 has fewer than three fields; a table row needs a "
-     "line number, a country name in double quotes and a year"},
+     "zem56 subset: ends/zem56.asc ends after line 10; the index declares 3 countries x 5 "
+     "years, 15 lines"},
     {"LinkLoop",
      {"convert", "in.asc", "-o", "loop.asc"},
      1,
@@ -485,6 +539,33 @@ const BadCase kBadCases[] = {
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
      1,
      "zem56 subset: /dev/full: No space left on device"},
+    // The full-screen program's one option, the data set's folder.
+    {"ScreensFolderMissing",
+     {"-d"},
+     2,
+     "zem56: -d needs a value, the folder that holds the data set. Try 'zem56 --help'."},
+    {"ScreensFolderEmpty",
+     {"--dir="},
+     2,
+     "zem56: -d is empty; name a folder, or leave -d out for the current one. Try 'zem56 "
+     "--help'."},
+    {"ScreensFolderNotThere",
+     {"-d", "nowhere"},
+     2,
+     "zem56: -d \"nowhere\" is not a folder (No such file or directory). Try 'zem56 --help'."},
+    {"ScreensFolderAFile",
+     {"--dir", "in.asc"},
+     2,
+     "zem56: -d \"in.asc\" is not a folder. Try 'zem56 --help'."},
+    {"ScreensFolderAndAJob",
+     {"-d", "sub", "list", "countries"},
+     2,
+     "zem56: unexpected argument \"list\" after -d DIR; a job takes -d after its name (zem56 "
+     "list countries -d DIR). Try 'zem56 --help'."},
+    {"ScreensFolderWithoutATerminal",
+     {"-dsub"},
+     1,
+     "zem56: standard input and output must be a terminal"},
 };
 
 class BadInputTest : public CommandLineTest, public ::testing::WithParamInterface<BadCase> {};
@@ -502,6 +583,158 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A data file that does not match its index: the jobs that read it refuse it in one line with
+// status 2 and leave -o FILE as it was. A subset measures the data file against the index; a
+// conversion, whose input may be any file in the data line layout, refuses what its lines
+// show themselves: a line feed alone, or a last line that the file's end cuts short.
+struct BrokenDataSet {
+  const char* name;  // also its folder
+  std::string index;
+  std::string data;
+  std::string subsetSays;   // after "zem56 subset: NAME/zem56.asc "
+  std::string convertSays;  // after "zem56 convert: NAME/zem56.asc ", or empty: converts
+};
+
+std::vector<BrokenDataSet> BrokenDataSets(const FixtureDataSet& data) {
+  const std::string whole = data.Data();
+  const auto upToLine = [&](int lines) {  // the first `lines` lines of 15, with their line ends
+    std::size_t at = 0;
+    for (int n = 0; n < lines; ++n) at = whole.find("\r\n", at) + 2;
+    return whole.substr(0, at);
+  };
+  std::string noCr;
+  for (const char c : whole) {
+    if (c != '\r') noCr += c;
+  }
+  std::string oneCrMissing = whole;
+  oneCrMissing.erase(upToLine(7).size() - 2, 1);
+  const std::string kLf = "lines end in LF alone; the data set's lines end in CR LF";
+  const std::string kDeclared = "; the index declares 3 countries x 5 years, 15 lines";
+  return {
+      {"CutAtALineEnd", data.Index(), upToLine(12), "ends after line 12" + kDeclared, ""},
+      {"CutInALine", data.Index(), upToLine(12) + data.Line(3, 3).substr(0, 10),
+       "ends after line 12" + kDeclared,
+       "ends in the middle of line 13; the data set's lines end in CR LF"},
+      {"CutByCtrlZ", data.Index(), upToLine(4) + "\x1a" + whole.substr(upToLine(4).size()),
+       "ends after line 4" + kDeclared, ""},
+      {"Empty", data.Index(), "", "holds no whole line" + kDeclared, ""},
+      {"LfLineEnds", data.Index(), noCr, "line 1: " + kLf, "line 1: " + kLf},
+      {"OneCrMissing", data.Index(), oneCrMissing, "line 7: " + kLf, "line 7: " + kLf},
+      {"MoreCountriesDeclared", FixtureDataSet{4, 4, 5, 1990}.Index(), whole,
+       "ends after line 15; the index declares 4 countries x 5 years, 20 lines", ""},
+      {"MoreYearsDeclared", FixtureDataSet{3, 4, 6, 1990}.Index(), whole,
+       "ends after line 15; the index declares 3 countries x 6 years, 18 lines", ""},
+  };
+}
+
+TEST_F(CommandLineTest, ADataFileThatDoesNotMatchItsIndexIsRefused) {
+  const std::vector<std::vector<std::string>> kSubsets = {
+      {}, {"--format", "csv"}, {"--format", "tsv"}, {"--format", "csv", "--no-header"}};
+  const std::vector<std::vector<std::string>> kConversions = {
+      {}, {"--format", "csv"}, {"--format", "tsv"}};
+  for (const BrokenDataSet& broken : BrokenDataSets(data_)) {
+    SCOPED_TRACE(broken.name);
+    std::filesystem::create_directory(dir_.File(broken.name));
+    PutDataSet(broken.index, broken.data, dir_.File(broken.name));
+    const std::string dataFile = std::string(broken.name) + "/zem56.asc";
+    const auto before = Snapshot(dir_);
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    for (const auto& format : kSubsets) {
+      std::vector<std::string> args = {"subset", "-c", "all",       "-y", "all",    "-v",
+                                       "all",    "-d", broken.name, "-o", "old.asc"};
+      args.insert(args.end(), format.begin(), format.end());
+      runs.push_back({args, "zem56 subset: " + dataFile + " " + broken.subsetSays});
+    }
+    for (const auto& format : kConversions) {
+      if (broken.convertSays.empty()) continue;
+      std::vector<std::string> args = {"convert", dataFile, "-o", "old.asc"};
+      args.insert(args.end(), format.begin(), format.end());
+      runs.push_back({args, "zem56 convert: " + dataFile + " " + broken.convertSays});
+    }
+    for (const auto& [args, message] : runs) {
+      std::string command = "zem56";
+      for (const std::string& arg : args) command += " " + arg;
+      SCOPED_TRACE(command);
+      const ProgramRun run = Run(args);
+      EXPECT_EQ(2, run.status);
+      EXPECT_EQ(message + "\n", run.err) << "one line";
+      EXPECT_EQ("", run.out);
+      EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+    }
+  }
+}
+
+// A subset needs only the lines through the block of its last country: a data file cut after
+// them serves it as the whole one does. On standard output the lines before the refused one
+// go out, whole, and nothing from it on.
+TEST_F(CommandLineTest, TheLinesAJobNeedsAndTheLinesBeforeARefusal) {
+  for (const BrokenDataSet& broken : BrokenDataSets(data_)) {
+    std::filesystem::create_directory(dir_.File(broken.name));
+    PutDataSet(broken.index, broken.data, dir_.File(broken.name));
+  }
+  const std::vector<std::string> firstTwo = {"subset", "-c", "01,C02", "-y", "all", "-v", "V02"};
+  std::vector<std::string> cut = firstTwo;
+  cut.insert(cut.end(), {"-d", "CutAtALineEnd"});
+  const ProgramRun served = Run(cut);
+  EXPECT_EQ(0, served.status) << served.err;
+  EXPECT_EQ(Run(firstTwo).out, served.out);
+
+  const auto firstLines = [](const std::string& text, int lines) {
+    std::size_t at = 0;
+    for (int n = 0; n < lines; ++n) at = text.find('\n', at) + 1;
+    return text.substr(0, at);
+  };
+  const std::vector<std::string> all = {"subset", "-c", "all", "-y", "all", "-v", "all"};
+  std::vector<std::string> broken = all;
+  broken.insert(broken.end(), {"-d", "OneCrMissing"});
+  const ProgramRun subset = Run(broken);
+  EXPECT_EQ(2, subset.status);
+  EXPECT_EQ(firstLines(Run(all).out, 6), subset.out);
+  const ProgramRun converted = Run({"convert", "OneCrMissing/zem56.asc"});
+  EXPECT_EQ(2, converted.status);
+  EXPECT_EQ(firstLines(Run({"convert", "zem56.asc"}).out, 6), converted.out);
+}
+
+// Only regular files are read as the data set: a named pipe that a writer holds open and
+// never writes to, or a device that never ends, is refused before anything is read from it,
+// so the job ends at once. A conversion's input may still be a named pipe.
+TEST_F(CommandLineTest, OnlyRegularFilesAreReadAsTheDataSet) {
+  std::filesystem::create_directory(dir_.File("pipes"));
+  dir_.Put("pipes/zem56.asc", data_.Data());
+  ASSERT_EQ(0, mkfifo(dir_.File("pipes/ZEM56.IDX").c_str(), 0600));
+  std::filesystem::create_directory(dir_.File("device"));
+  dir_.Put("device/ZEM56.IDX", data_.Index());
+  std::filesystem::create_symlink("/dev/zero", dir_.File("device/zem56.asc"));
+  // Held open for writing, so that a reader's open succeeds and its read would wait for ever.
+  const int writer = open(dir_.File("pipes/ZEM56.IDX").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const std::pair<const char*, const char*> kCases[] = {
+      {"zem56 list countries -d pipes",
+       "zem56 list: pipes/ZEM56.IDX is not a regular file; the data set is read from files only"},
+      {"zem56 subset -c all -y all -v all -d pipes -o old.asc",
+       "zem56 subset: pipes/ZEM56.IDX is not a regular file; the data set is read from files "
+       "only"},
+      {"zem56 subset -c all -y all -v all -d device --format csv",
+       "zem56 subset: device/zem56.asc is not a regular file; the data set is read from files "
+       "only"},
+  };
+  const auto before = Snapshot(dir_);
+  for (const auto& [command, message] : kCases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::make_pair(2, std::string(message) + "\n"),
+              Shell(std::string(command), "timeout 10"))
+        << "124 is a job that waited";
+    EXPECT_EQ(before, Snapshot(dir_)) << "no file changed";
+  }
+  close(writer);
+
+  ASSERT_EQ(0, mkfifo(dir_.File("in.fifo").c_str(), 0600));
+  const std::string script = "cd '" + dir_.path() + "' && { cat in.asc > in.fifo & } && " +
+                             "timeout 10 " + ZEM56_PROGRAM + " convert in.fifo > piped.asc";
+  EXPECT_EQ(0, ShellStatus(std::system(script.c_str())));
+  EXPECT_EQ(Run({"convert", "in.asc"}).out, dir_.Get("piped.asc"));
+}
 
 // Years as the index declares them, 16-bit: a list of years from -2, and one from 32766 that
 // runs on from 32767 to -32768. Every year that the list job prints can be named, and all

@@ -63,18 +63,25 @@ constexpr const char* kHelp =
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "every line is written; after a failure or an interruption FILE is as it was.\n"
-    "FILE cannot be INPUT or one of the data set's files in the current folder.\n";
+    "FILE cannot be INPUT or one of the data set's files in the current folder, nor\n"
+    "their names there in any letter case.\n"
+    "\n"
+    "A line of INPUT ending in LF alone, or a last line cut short, is refused: the\n"
+    "data set's lines end in CR LF.\n";
 
 enum : int { kMissingOption = 256, kQuotesOption, kSeparatorOption };
 
-// The input, and the data set's files in the current folder as the screens would find them,
-// which no conversion may overwrite.
-std::vector<JobInput> FilesNotToWrite(const std::string& inputName) {
+// Bad input when target may not be written: it is the input, or one of the data set's files
+// in the current folder as the screens would find them, or a name there that the look-up would
+// take for one of them while either is there.
+JobEnd CheckConvertOutput(const std::string& target, const std::string& inputName) {
   std::vector<JobInput> files = {{inputName, "the input"}};
   const std::string data = FindIgnoringCase(kDataFileName);
   const std::string index = FindIgnoringCase(kIndexFileName);
   for (JobInput& file : DataSetFiles(data, index)) files.push_back(std::move(file));
-  return files;
+  if (JobEnd end = CheckOutputTarget(target, files); !end.done()) return end;
+  if (data.empty() && index.empty()) return {};
+  return CheckNotDataSetName(target, "");
 }
 
 JobEnd ConvertJob(int argc, char** argv, bool& help) {
@@ -125,7 +132,11 @@ JobEnd ConvertJob(int argc, char** argv, bool& help) {
     return BadInput(input.path() + " cannot be read (" + std::strerror(input.systemError()) +
                     "); name a file in the data line layout, or - for standard input");
   }
-  if (end = CheckOutputTarget(target, FilesNotToWrite(inputName)); !end.done()) return end;
+  if (end = CheckConvertOutput(target, inputName); !end.done()) return end;
+  // INPUT may be any file in the data line layout, the data file or a subset: whatever it is,
+  // a line that a checkout or an editor left ending in LF alone, or that the file's end cuts
+  // short, would be converted into a wrong line.
+  input.RequireWholeLines();
 
   const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {

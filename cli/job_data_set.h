@@ -22,9 +22,26 @@ struct JobDataSet {
 JobEnd TakeDirectory(const std::string& value, std::string& directory);
 
 // Opens the data set in directory (empty: the current folder). A missing or unreadable file,
-// or an index file that does not hold its counts, is bad input; a read that fails on the way
-// is an I/O failure. A stop signal throws ProgramEnd (stop_signals.h).
+// one that is not a regular file (a named pipe, a device: refused before anything is read from
+// it, so nothing waits), or an index file that does not hold its counts, is bad input; a read
+// that fails on the way is an I/O failure. The data file is left to be read with whole lines
+// required (TextFile::RequireWholeLines), so that a line a job needs and the data file does not
+// hold whole fails its read: BrokenDataLine says which. A stop signal throws ProgramEnd
+// (stop_signals.h).
 JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
+
+// The bad input of a line that the data file's reading refused: one that holds a lone line
+// feed, as BrokenLine says it, or one the data file ends before, measured against the index
+// ("zem56.asc ends after line 2,127; the index declares 150 countries x 45 years, 6,750 lines").
+JobEnd BrokenDataLine(const JobDataSet& dataSet);
+
+// Bad input when target ("-": standard output, which this leaves alone) names, in any letter
+// case, one of the data set's two files in directory (empty: the current folder), whether such
+// a file is there or not: the look-up that finds them in any letter case could take what a
+// job writes there for the data set's own. The folder is compared as a file (device and
+// inode), so that another path to it, or a link to it, counts too. A file that is one of
+// them under another name (a hard or symbolic link) is CheckOutputTarget's to refuse.
+JobEnd CheckNotDataSetName(const std::string& target, const std::string& directory);
 
 // The two files of an open data set, which no job may write.
 std::vector<JobInput> DataSetFiles(const JobDataSet& dataSet);

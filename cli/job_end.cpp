@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "text/format.h"
+
 std::string OneLine(std::string_view message) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string line;
@@ -37,4 +39,15 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
     if (f.file.systemError() != 0) return IoFailure(f.name, f.file.systemError());
   }
   return IoFailure(files.begin()->name, 0);
+}
+
+JobEnd BrokenLine(const TextFile& input) {
+  const LineFault& fault = input.lineFault();
+  const std::string line = format::Grouped(fault.line);
+  if (fault.kind == LineFault::Kind::kLoneLineFeed) {
+    return BadInput(input.path() + " line " + line +
+                    ": lines end in LF alone; the data set's lines end in CR LF");
+  }
+  return BadInput(input.path() + " ends in the middle of line " + line +
+                  "; the data set's lines end in CR LF");
 }

@@ -41,4 +41,9 @@ struct NamedFile {
 // The I/O failure of the first of files whose last operation failed, after a RunTimeError.
 JobEnd IoFailureOf(std::initializer_list<NamedFile> files);
 
+// The bad input of a line that input, read with whole lines required, refused
+// (TextFile::RequireWholeLines): "in.asc line 3: lines end in LF alone; the data set's lines end
+// in CR LF", or "in.asc ends in the middle of line 7; ...".
+JobEnd BrokenLine(const TextFile& input);
+
 #endif  // ZEM56_CLI_JOB_END_H_

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
 
 namespace {
@@ -62,14 +63,17 @@ long CountLineEnds(const char* text, std::size_t size) {
 
 // The start of a line without its line end yet, kept short: the rule looks at no more than
 // width characters of a line, so what stands between those and a CR at its end is dropped.
-// Gives back the new size.
-std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width) {
+// With whole lines required, an LF among the characters dropped stays, as the last one kept,
+// so that the line is still found to hold one. Gives back the new size.
+std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width, bool wholeLines) {
   if (size <= width + 1) return size;
-  if (text[size - 1] == '\r') {
-    text[width] = '\r';
-    return width + 1;
+  const bool endsInCr = text[size - 1] == '\r';
+  if (wholeLines && std::memchr(text + width, '\n', size - width) != nullptr) {
+    text[width - 1] = '\n';
   }
-  return width;
+  if (!endsInCr) return width;
+  text[width] = '\r';
+  return width + 1;
 }
 
 // A piece of the input: whole lines, as read or as taken, then the rule's output for them.
@@ -81,7 +85,9 @@ struct Piece {
   // The lines by the text file's rules: each ends at a CR, and one LF right after the CR
   // belongs to its line end; what follows the last line end is a last line when it is not
   // empty. The rule runs on each, cut to width, up to the first one it refuses.
-  void Run(const PieceRule& rule, std::size_t width) {
+  // With whole lines required, a line that holds an LF, or the last one when it has no CR,
+  // is a fault instead, as the text file's read of it would be.
+  void Run(const PieceRule& rule, std::size_t width, bool wholeLines) {
     const char* const text = bytes.get();
     std::size_t at = 0;
     for (std::size_t i = 0; at < size; ++i) {
@@ -90,6 +96,14 @@ struct Piece {
           found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
                            : size;
       const long number = numbers.empty() ? firstNumber + static_cast<long>(i) : numbers[i];
+      if (wholeLines && std::memchr(text + at, '\n', lineEnd - at) != nullptr) {
+        fault = {LineFault::Kind::kLoneLineFeed, number};
+        return;
+      }
+      if (wholeLines && found == nullptr) {
+        fault = {LineFault::Kind::kNoLineEnd, number};
+        return;
+      }
       end = rule(std::string_view(text + at, std::min(lineEnd - at, width)), number, out);
       if (!end.done()) return;
       at = lineEnd + 1;
@@ -102,6 +116,7 @@ struct Piece {
     numbers.clear();
     out.Clear();
     end = {};
+    fault = {};
     state = State::kFilling;
   }
 
@@ -111,12 +126,14 @@ struct Piece {
   std::vector<long> numbers;  // else each line's own, for lines taken one by one
   HeldOutput out;
   JobEnd end;
+  LineFault fault;  // a line that broke the rule of whole lines, which ends the reading
   State state = State::kFilling;
 };
 
 class Pipeline {
  public:
-  Pipeline(const PieceSettings& settings, std::size_t width, const PieceRule& rule,
+  // input: the file that Read reads, or none for lines that Take is given.
+  Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, const PieceRule& rule,
            TextFile& output);
   ~Pipeline() { Close(); }
   Pipeline(const Pipeline&) = delete;
@@ -124,13 +141,14 @@ class Pipeline {
 
   // One line taken from the job's own reading.
   bool Take(std::string_view line, long number);
-  // Reads input to its end, in blocks; false at a refused line.
-  bool Read(TextFile& input);
+  // Reads the input to its end, in blocks; false at a refused line.
+  bool Read();
   // Writes every piece taken and not yet written, in order; false at a refused line.
   bool WriteAll();
   // The same after the reading threw: the whole lines taken are written, unless the output has
-  // failed already; a failure of this writing is left for the reading's end to report.
-  void WriteTakenAfterAFailedRead();
+  // failed already; a failure of this writing is left for the reading's end to report. False
+  // when a line taken was refused, which then ends the job instead, as it came first.
+  bool WriteTakenAfterAFailedRead();
   const JobEnd& refused() const { return refused_; }
 
  private:
@@ -145,6 +163,8 @@ class Pipeline {
 
   const PieceSettings settings_;
   const std::size_t width_;
+  TextFile* const input_;  // the input the pipeline reads itself, if it does
+  const bool wholeLines_;
   const PieceRule& rule_;
   TextFile& output_;
   std::vector<std::unique_ptr<Piece>> pool_;
@@ -153,7 +173,9 @@ class Pipeline {
   std::deque<Piece*> queued_;  // submitted, not yet taken by a thread
   Piece* filling_ = nullptr;
   JobEnd refused_;
-  bool outputFailed_ = false;  // a write threw: nothing more goes to the output
+  // A write threw, or a line of the input broke the rule of whole lines: nothing more goes to
+  // the output.
+  bool writingEnded_ = false;
 
   std::mutex mutex_;
   std::condition_variable work_;
@@ -162,10 +184,12 @@ class Pipeline {
   std::vector<std::thread> threads_;
 };
 
-Pipeline::Pipeline(const PieceSettings& settings, std::size_t width, const PieceRule& rule,
-                   TextFile& output)
+Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width,
+                   const PieceRule& rule, TextFile& output)
     : settings_(settings),
       width_(std::min(width, kLongestTakenLine)),
+      input_(input),
+      wholeLines_(input != nullptr && input->wholeLinesRequired()),
       rule_(rule),
       output_(output) {
   // Two pieces beyond one for each thread: one being read into, one being written out. Their
@@ -215,7 +239,7 @@ void Pipeline::Work() {
     queued_.pop_front();
     piece->state = Piece::State::kRunning;
     lock.unlock();
-    piece->Run(rule_, width_);
+    piece->Run(rule_, width_, wholeLines_);
     lock.lock();
     piece->state = Piece::State::kDone;
     done_.notify_all();
@@ -237,7 +261,7 @@ bool Pipeline::Take(std::string_view line, long number) {
   return true;
 }
 
-bool Pipeline::Read(TextFile& input) {
+bool Pipeline::Read() {
   long nextNumber = 1;
   for (;;) {
     Piece& piece = *filling_;
@@ -245,19 +269,20 @@ bool Pipeline::Read(TextFile& input) {
     // A piece of tiny pieces (in tests) may hold more than its size already: a line begun.
     const std::size_t wanted =
         piece.size < settings_.pieceBytes ? settings_.pieceBytes - piece.size : 1;
-    const std::size_t read = input.ReadBlock(piece.bytes.get() + piece.size, wanted);
+    const std::size_t read = input_->ReadBlock(piece.bytes.get() + piece.size, wanted);
     piece.size += read;
     if (read == 0) return piece.size == 0 || Submit();
     if (piece.size < settings_.pieceBytes) continue;
     const std::size_t cut = LastWholeLineEnd(piece.bytes.get(), piece.size);
     if (cut == 0) {
       // One line that is longer than a piece.
-      piece.size = ShortenOpenLine(piece.bytes.get(), piece.size, width_);
+      piece.size = ShortenOpenLine(piece.bytes.get(), piece.size, width_, wholeLines_);
       continue;
     }
     // The line begun goes on in the next piece.
     char open[kLongestTakenLine + 2];
-    const std::size_t openSize = ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_);
+    const std::size_t openSize =
+        ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_, wholeLines_);
     std::memcpy(open, piece.bytes.get() + cut, openSize);
     piece.size = cut;
     nextNumber += CountLineEnds(piece.bytes.get(), cut);
@@ -299,7 +324,7 @@ bool Pipeline::WriteOldest() {
       queued_.pop_front();
       piece->state = Piece::State::kRunning;
       lock.unlock();
-      piece->Run(rule_, width_);
+      piece->Run(rule_, width_, wholeLines_);
       lock.lock();
       piece->state = Piece::State::kDone;
     }
@@ -307,8 +332,12 @@ bool Pipeline::WriteOldest() {
   try {
     piece->out.WriteTo(output_);
   } catch (...) {
-    outputFailed_ = true;
+    writingEnded_ = true;
     throw;
+  }
+  if (piece->fault.kind != LineFault::Kind::kNone) {
+    writingEnded_ = true;
+    input_->FailLine(piece->fault.kind, piece->fault.line);
   }
   const bool refused = !piece->end.done();
   if (refused) refused_ = std::move(piece->end);
@@ -325,17 +354,19 @@ bool Pipeline::WriteAll() {
   return true;
 }
 
-void Pipeline::WriteTakenAfterAFailedRead() {
-  if (outputFailed_ || !refused_.done()) return;
+bool Pipeline::WriteTakenAfterAFailedRead() {
+  if (writingEnded_) return true;
+  if (!refused_.done()) return false;
   // A line read in part is left out; so is one whose CR came last, its line end not yet known
   // to be whole.
   if (filling_ != nullptr && filling_->numbers.empty()) {
     filling_->size = LastWholeLineEnd(filling_->bytes.get(), filling_->size);
   }
   try {
-    WriteAll();
+    return WriteAll();
   } catch (...) {
     // The output failed too, or the stop came while it waited: the reading's end stands.
+    return true;
   }
 }
 
@@ -364,10 +395,13 @@ PieceSettings PiecesFor(const std::string& inputPath) {
 
 JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
                    TextFile& output) {
-  Pipeline pipeline(settings, kLongestTakenLine, rule, output);
+  Pipeline pipeline(settings, nullptr, kLongestTakenLine, rule, output);
   try {
     feed([&pipeline](std::string_view line, long number) { return pipeline.Take(line, number); });
     if (pipeline.refused().done()) pipeline.WriteAll();
+  } catch (const RunTimeError&) {
+    // The reading went on past a line that the threads refused: the refusal came first.
+    if (pipeline.WriteTakenAfterAFailedRead()) throw;
   } catch (...) {
     pipeline.WriteTakenAfterAFailedRead();
     throw;
@@ -377,9 +411,11 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
                    const PieceRule& rule, TextFile& output) {
-  Pipeline pipeline(settings, width, rule, output);
+  Pipeline pipeline(settings, &input, width, rule, output);
   try {
-    if (pipeline.Read(input)) pipeline.WriteAll();
+    if (pipeline.Read()) pipeline.WriteAll();
+  } catch (const RunTimeError&) {
+    if (pipeline.WriteTakenAfterAFailedRead()) throw;
   } catch (...) {
     pipeline.WriteTakenAfterAFailedRead();
     throw;

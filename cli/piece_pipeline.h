@@ -62,7 +62,8 @@ using LineFeed = std::function<void(const TakeLine& take)>;
 // lines to output in the order they were taken. Gives back the end of the first refused line,
 // or done. A failed read or write throws RunTimeError, a stop signal ProgramEnd, as the loop
 // would; when the reading threw, the lines taken are written first (what fails then of that
-// writing is no news: the reading's end is what is reported).
+// writing is no news: the reading's end is what is reported), and a refused line among them
+// ends the job instead of a failed read, as it came first.
 JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
                    TextFile& output);
 

@@ -18,7 +18,8 @@ std::string FileArgument(const std::string& path) {
 
 }  // namespace
 
-std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written) {
+std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written,
+                          const std::string& folder) {
   const std::optional<std::string> countries = CountriesText(catalogue);
   const std::optional<std::string> years = YearsText(catalogue);
   const std::optional<std::string> variables = VariablesText(catalogue);
@@ -29,6 +30,7 @@ std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& w
   std::vector<std::string> words = {"zem56", "subset", "-c", *countries,
                                     "-y",    *years,   "-v", *variables};
   if (written.header) words.emplace_back("--header");
+  if (!folder.empty()) words.insert(words.end(), {"-d", folder});
   words.insert(words.end(), {"-o", FileArgument(written.outputPath)});
   return ShellCommand(words);
 }

@@ -3,9 +3,10 @@
 //
 // A subsetting run becomes zem56 subset with its ticks (selection_text.h) and its answer to the
 // header question; a conversion run zem56 convert with the settings that differ from the
-// defaults, its input and its output. The data set is the one in the current folder, as on
-// the screens, so a command repeats its run in the folder the program ran in. Each line is
-// quoted for a POSIX shell (shell_words.h).
+// defaults, its input and its output. The data set is the one the screens read, in the
+// current folder or in the folder -d named, and every file name is taken from the current
+// folder, as on the screens, so a command repeats its run in the folder the program ran in.
+// Each line is quoted for a POSIX shell (shell_words.h).
 #ifndef ZEM56_CLI_REPEAT_COMMANDS_H_
 #define ZEM56_CLI_REPEAT_COMMANDS_H_
 
@@ -15,9 +16,11 @@
 #include "dataset/catalogue.h"
 #include "subset/extraction.h"
 
-// The subset job for the catalogue's ticks and the run's header answer and output. When the
-// ticks cannot be said as -c, -y and -v, a shell comment that says so instead.
-std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written);
+// The subset job for the catalogue's ticks and the run's header answer and output, on the data
+// set in folder (empty: the current one, and no -d). When the ticks cannot be said as -c, -y
+// and -v, a shell comment that says so instead.
+std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written,
+                          const std::string& folder = "");
 
 // The convert job for the run's settings, input and output.
 std::string ConvertCommand(const ConversionWritten& written);

@@ -62,7 +62,11 @@ constexpr const char* kHelp =
     "\n"
     "FILE is written to a temporary file beside it and takes its place only when\n"
     "the whole subset is written; after a failure or an interruption FILE is as it\n"
-    "was. FILE cannot be one of the data set's files.\n";
+    "was. FILE cannot be one of the data set's files, nor their names in any letter\n"
+    "case.\n"
+    "\n"
+    "Only regular files are read as the data set. A data file that ends before a\n"
+    "line the subset needs, or holds a line ending in LF alone, is refused.\n";
 
 enum : int { kHeader = 256 };
 
@@ -125,32 +129,38 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   if (end = TickYears(years, catalogue); !end.done()) return end;
   if (end = TickVariables(variables, catalogue); !end.done()) return end;
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
+  if (end = CheckNotDataSetName(target, directory); !end.done()) return end;
 
   const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath());
+  const auto broken = [&dataSet](const TextFile&) { return BrokenDataLine(dataSet); };
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
-    return WriteCheckedOutput(target, dataSet.dataFile, [&](TextFile& output) {
-      return WriteSubsetTable(dataSet, writer, output, pieces);
-    });
+    return WriteCheckedOutput(
+        target, dataSet.dataFile,
+        [&](TextFile& output) { return WriteSubsetTable(dataSet, writer, output, pieces); },
+        broken);
   }
-  return WriteOutput(target, dataSet.dataFile, [&](TextFile& output) {
-    const std::int16_t lastVariable = LastVariable(catalogue);
-    if (header) WriteHeaderLine(catalogue, lastVariable, output);
-    if (!pieces.split()) {
-      return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output,
-                        {});
-    }
-    RunOnPieces(
-        pieces,
-        [&](const TakeLine& take) {
-          ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {}, take);
-        },
-        [&](std::string_view line, long, HeldOutput& out) {
-          WriteSubsetLine(line, catalogue, lastVariable, out);
-          return JobEnd{};
-        },
-        output);
-  });
+  return WriteOutput(
+      target, dataSet.dataFile,
+      [&](TextFile& output) {
+        const std::int16_t lastVariable = LastVariable(catalogue);
+        if (header) WriteHeaderLine(catalogue, lastVariable, output);
+        if (!pieces.split()) {
+          return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable,
+                            output, {});
+        }
+        RunOnPieces(
+            pieces,
+            [&](const TakeLine& take) {
+              ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {}, take);
+            },
+            [&](std::string_view line, long, HeldOutput& out) {
+              WriteSubsetLine(line, catalogue, lastVariable, out);
+              return JobEnd{};
+            },
+            output);
+      },
+      broken);
 }
 
 }  // namespace

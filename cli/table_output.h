@@ -1,9 +1,10 @@
 // The tables the two jobs write: a subset of the data file as a table, and a file in the data
 // line layout as a table, the header line a subset writes becoming its header row.
 //
-// Both hand each line to the one TableWriter, which takes it apart with the field scanner: the
-// subset's rows are made from the very subset lines the subset job writes, so a subset as a
-// table is the table of the subset file.
+// Both hand each line to the one TableWriter, which takes it apart with the field scanner: a
+// subset's rows are made from the data file's ticked lines with the ticked value columns, the
+// rows a file in the line layout gives from each of its lines with all of its values, so a
+// subset as a table is the table of the subset file.
 #ifndef ZEM56_CLI_TABLE_OUTPUT_H_
 #define ZEM56_CLI_TABLE_OUTPUT_H_
 

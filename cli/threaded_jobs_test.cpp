@@ -44,6 +44,9 @@ std::vector<Input> Inputs() {
                        std::string(256 - line.size(), ' ') + "9\r\n" + line +
                        std::string(70000, '5') + "\r\n" + Lines(6, 12) + line +
                        std::string(5000, ' ') + " 8\r\n" + Lines(13, 20)},
+      // An LF far into a line longer than a piece: the line holds it all the same.
+      {"long-lf.asc", Lines(1, 5) + line + std::string(300, ' ') + "\n" + std::string(70000, '5') +
+                          "\r\n" + Lines(6, 12)},
       {"open-end.asc", Lines(1, 30) + line},
       {"empty-lines.asc", "\r\n\r\n" + Lines(1, 10) + "\r\n\r\n\r\n" + Lines(11, 20) + "\r\n"},
       // A CR alone ends a line, and the LF after a CR LF begins the next one.

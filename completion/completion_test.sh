@@ -80,7 +80,10 @@ cases=$(
   cat <<'EOF'
 data   zem56  => convert ; list ; subset
 data   zem56 li => list
-data   zem56 -- => --help ; --version
+data   zem56 -- => --dir ; --help ; --version
+.      zem56 -d o => other
+.      zem56 --dir=o => other
+.      zem56 -d other  =>
 data   zem56 list  => countries ; variables ; years
 data   zem56 list y => years
 data   zem56 list years  =>

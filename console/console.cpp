@@ -20,7 +20,7 @@ constexpr std::uint8_t kEsc = 27;
 
 Console::Console(ConsoleBackend& backend) : backend_(backend) {}
 
-void Console::CheckInterrupts() {
+void Console::ActOnStop() {
   switch (stop_signals::Pending()) {
     case stop_signals::Kind::kNone:
       return;
@@ -41,17 +41,17 @@ void Console::CheckInterrupts() {
 }
 
 void Console::ClearScreen() {
-  CheckInterrupts();
+  ActOnStop();
   screen_.Clear();
 }
 
 void Console::ClearToEndOfLine() {
-  CheckInterrupts();
+  ActOnStop();
   screen_.ClearToEndOfLine();
 }
 
 void Console::GotoXY(int column, int row) {
-  CheckInterrupts();
+  ActOnStop();
   screen_.GotoXY(column, row);
 }
 
@@ -59,7 +59,7 @@ void Console::SetForeground(int colour) { screen_.SetForeground(colour); }
 void Console::SetBackground(int colour) { screen_.SetBackground(colour); }
 
 void Console::Write(std::string_view text, int width) {
-  CheckInterrupts();
+  ActOnStop();
   if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
     screen_.Write(std::string(static_cast<std::size_t>(width) - text.size(), ' '));
   }
@@ -75,26 +75,26 @@ void Console::WriteReal(double value, int width, int decimals) {
 }
 
 void Console::WriteLn() {
-  CheckInterrupts();
+  ActOnStop();
   screen_.NewLine();
 }
 
 KeyEvent Console::NextEvent() {
   for (;;) {
-    CheckInterrupts();
+    ActOnStop();
     const KeyEvent event = backend_.WaitKey(screen_);
-    CheckInterrupts();
+    ActOnStop();
     if (event.code == 0 && event.scan == 0) continue;  // a signal woke the wait
     if (event.code == kCtrlC) {
       stop_signals::Request(stop_signals::Kind::kBreak);
-      CheckInterrupts();
+      ActOnStop();
     }
     return event;
   }
 }
 
 std::uint8_t Console::ReadKey() {
-  CheckInterrupts();
+  ActOnStop();
   if (scanPending_) {
     scanPending_ = false;
     return pendingScan_;
@@ -110,7 +110,7 @@ std::uint8_t Console::ReadKey() {
 void Console::Echo(std::string_view bytes) { screen_.Write(bytes); }
 
 std::string Console::ReadLine() {
-  CheckInterrupts();
+  ActOnStop();
   scanPending_ = false;
   std::string entry;
   auto add = [&](char c) {
@@ -145,7 +145,7 @@ std::string Console::ReadLine() {
 }
 
 void Console::Poll() {
-  CheckInterrupts();
+  ActOnStop();
   backend_.Show(screen_, false);
 }
 

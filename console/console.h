@@ -20,7 +20,7 @@ class ConsoleBackend {
   virtual ~ConsoleBackend() = default;
   // Shows the screen, then waits for the next key press. When input has ended for good it
   // throws ProgramEnd; when a signal interrupts the wait it may return a KeyEvent with code 0
-  // and scan 0, which the console treats as "look at the interrupts and wait again".
+  // and scan 0, which the console treats as "act on a pending stop and wait again".
   virtual KeyEvent WaitKey(const Screen& screen) = 0;
   // Shows what changed on the screen since it was last shown (and sounds new bells). When
   // `urgent` is false the backend may put off an update that follows the last one too soon.
@@ -62,13 +62,13 @@ class Console : public stop_signals::Poller {
     out = ReadLine();
   }
 
-  // Acts on pending interrupts and lets the backend show a deferred update.
+  // Acts on a pending stop request and lets the backend show a deferred update.
   void Poll() override;
   // Shows the screen now.
   void Flush();
 
  private:
-  void CheckInterrupts();
+  void ActOnStop();
   KeyEvent NextEvent();
   void Echo(std::string_view bytes);
 

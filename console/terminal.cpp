@@ -112,7 +112,7 @@ void TerminalBackend::Start() {
   // The terminal is cleared by the first paint.
   WriteAll(outFd_, kStartBytes, now_);
   // Output files that are this terminal are told from other files from now on.
-  own_terminal::Name(outFd_);
+  own_terminal::Register(outFd_);
   QuerySize();
 }
 
@@ -139,7 +139,7 @@ void TerminalBackend::Finish(const Screen* screen) {
   // the settings raw for ever. What was written has been through output processing already.
   tcsetattr(inFd_, TCSANOW, &saved_);
   stop_signals::Remove();
-  own_terminal::Name(-1);
+  own_terminal::Forget();
   if (ownOutFd_ >= 0) close(ownOutFd_);
   ownOutFd_ = -1;
   backendExists = false;

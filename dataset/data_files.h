@@ -1,6 +1,7 @@
-// Opening the data set's two files, "zem56.asc" and "ZEM56.IDX", in the current directory.
+// Opening the data set's two files, "zem56.asc" and "ZEM56.IDX", in the folder given (the
+// current one for the screens).
 //
-// Each name is tried as written first and, failing that, as any name in the current directory
+// Each name is tried as written first and, failing that, as any name in that folder
 // that matches it when ASCII letter case is ignored, so a copy such as "ZEM56.ASC" is found
 // too. A file that opened remembers the name it was really opened under, so rewinding or
 // reopening it later finds the same file; the program itself keeps calling the data file

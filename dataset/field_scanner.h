@@ -7,9 +7,8 @@
 // and a count of what stood before it, and leaves the line at the character after what it
 // consumed. Nothing beyond the line's last character is ever looked at.
 //
-// Two forms share one implementation: NextField / NextQuotedField shorten a DataLine in
-// place, and LineCursor walks its copy of a line (for the line cores of the extraction and
-// the conversion), or copies a field as it scans it (CopyNextField).
+// LineCursor walks its copy of a line (for the line cores of the extraction and the
+// conversion); CopyNextField copies a field as it scans it.
 #ifndef ZEM56_DATASET_FIELD_SCANNER_H_
 #define ZEM56_DATASET_FIELD_SCANNER_H_
 
@@ -22,8 +21,8 @@
 constexpr std::size_t kLineWidth = 255;  // a data line is read with this limit
 constexpr std::size_t kFieldWidth = 30;  // a field keeps at most this many characters
 
+// A data line as a text file reads it: its first kLineWidth characters.
 using DataLine = ShortString<kLineWidth>;
-using Field = ShortString<kFieldWidth>;
 
 // A read position in a copy of one data line, the line's first kLineWidth characters. The
 // fields it gives back are views into that copy, so the cursor must outlive them; they hold
@@ -122,11 +121,5 @@ class LineCursor {
   const char* const end_;       // the stop mark
   const char* at_ = bytes_;
 };
-
-// LineCursor::NextField on a line that is shortened in place.
-Field NextField(DataLine& line, std::int16_t& count);
-
-// LineCursor::NextQuotedField on a line that is shortened in place.
-Field NextQuotedField(DataLine& line, std::int16_t& count);
 
 #endif  // ZEM56_DATASET_FIELD_SCANNER_H_

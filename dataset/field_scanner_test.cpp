@@ -83,20 +83,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FieldScannerTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FieldScannerTest, InPlace) {
-  const Case& c = GetParam();
-  DataLine line(c.line);
-  for (std::size_t i = 0; i < c.steps.size(); ++i) {
-    const Step& step = c.steps[i];
-    std::int16_t count = -1;
-    const Field field =
-        step.call == Call::kField ? NextField(line, count) : NextQuotedField(line, count);
-    EXPECT_EQ(field, step.field) << "call " << i + 1;
-    EXPECT_EQ(count, step.count) << "call " << i + 1;
-    EXPECT_EQ(line, step.rest) << "call " << i + 1;
-  }
-}
-
 // The cursor runs over a heap copy of exactly the line's length, so that a read past its last
 // character shows up under the address sanitizer.
 TEST_P(FieldScannerTest, Cursor) {
@@ -120,20 +106,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldScannerTest, ::testing::ValuesIn(Cases()),
                            return std::string(test.param.name);
                          });
 
-// A short string keeps old characters beyond its length; the scanner must not see them.
+// A line given as the start of a longer text: the scanner must not see what follows it.
 TEST(FieldScannerBoundsTest, IgnoresStorageBeyondTheLine) {
-  DataLine line("12 \"Old name\" 1990");
-  line.Assign("12 ");
+  const std::string_view old = "12 \"Old name\" 1990";
   std::int16_t count = -1;
-  EXPECT_EQ(NextQuotedField(line, count), "");
+  LineCursor quoted(old.substr(0, 3));
+  EXPECT_EQ(quoted.NextQuotedField(count), "");
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(line, "12 ");
+  EXPECT_EQ(quoted.rest(), "12 ");
 
-  line = "7 1990";
-  line.Assign("7 19");
-  EXPECT_EQ(NextField(line, count), "7");
-  EXPECT_EQ(NextField(line, count), "19");
-  EXPECT_EQ(line, "");
+  const std::string_view year = "7 1990";
+  LineCursor fields(year.substr(0, 4));
+  EXPECT_EQ(fields.NextField(count), "7");
+  EXPECT_EQ(fields.NextField(count), "19");
+  EXPECT_TRUE(fields.empty());
 }
 
 // A full-width line: the last field ends at character 255, and a longer text given to the
@@ -145,11 +131,6 @@ TEST(FieldScannerBoundsTest, FullWidthLine) {
   EXPECT_EQ(cursor.NextField(count), "12345");
   EXPECT_EQ(count, 250);
   EXPECT_TRUE(cursor.empty());
-
-  DataLine line(text);
-  EXPECT_EQ(NextField(line, count), "12345");
-  EXPECT_EQ(count, 250);
-  EXPECT_EQ(line, "");
 }
 
 }  // namespace

@@ -186,10 +186,12 @@ class Terminal:
     """The program in a tmux pane of its own. Use as a context manager or call close()."""
 
     def __init__(self, files=None, term="xterm-256color", columns=COLUMNS, rows=ROWS,
-                 start=True, locale="C.UTF-8", setup=""):
-        """`setup`: shell commands run right before the program (limits, say)."""
+                 start=True, locale="C.UTF-8", setup="", args=()):
+        """`setup`: shell commands run right before the program (limits, say); `args`: the
+        program's arguments."""
         require_tools()
         self.term = term
+        self.args = tuple(args)
         self.locale, self.setup = locale, setup
         self.scratch = tempfile.mkdtemp(prefix="zem56-e2e-")
         self.data = os.path.join(self.scratch, "data")
@@ -221,7 +223,7 @@ export UBSAN_OPTIONS="${{UBSAN_OPTIONS:+$UBSAN_OPTIONS:}}log_path={control}/sani
 unset LANG LC_CTYPE COLUMNS LINES
 stty -g > {q(control)}/stty.before
 {self.setup}
-sh -c 'echo $$ > "$0/pid.new" && mv "$0/pid.new" "$0/pid" && exec "$1"' {q(control)} {q(BINARY)}
+sh -c 'echo $$ > "$0/pid.new" && mv "$0/pid.new" "$0/pid" && exec "$@"' {q(control)} {q(BINARY)} {" ".join(q(a) for a in self.args)}
 echo $? > {q(control)}/status.new
 stty -g > {q(control)}/stty.after
 mv {q(control)}/status.new {q(control)}/status

@@ -54,7 +54,7 @@ class WideValues(fixtures.DataSet):
 
 
 class OutputFilesTest(TerminalTestCase):
-    # ---- item 4 ----------------------------------------------------------------------------
+    # ---- the terminal itself as the output file -------------------------------------------
 
     def test_the_terminal_as_the_output_file(self):
         data = fixtures.TINY
@@ -75,7 +75,7 @@ class OutputFilesTest(TerminalTestCase):
         t.keys("Up")
         wait_subset_menu(t, 6)
 
-    # ---- item 5 ----------------------------------------------------------------------------
+    # ---- file names beyond ASCII ----------------------------------------------------------
 
     def test_file_names_beyond_ascii(self):
         content = fixtures.TINY.data_file()
@@ -122,7 +122,7 @@ class OutputFilesTest(TerminalTestCase):
             self.assertEqual(sorted(os.listdir(os.fsencode(t.data))),
                              sorted([b"\x82-x.txt", b"in.asc"]))
 
-    # ---- item 7 ----------------------------------------------------------------------------
+    # ---- writes that block ----------------------------------------------------------------
 
     def test_the_progress_shows_while_the_writes_block(self):
         # 30 countries of 20 years; a data line is about 235 bytes, a country 4.7 KB.

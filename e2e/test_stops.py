@@ -22,8 +22,8 @@ from screens import (CONVERT_PROMPT_TITLE, INPUT_PROMPT, OUTPUT_PROMPT, answer_p
 from test_disk_full import RUNTIME_ERROR_101
 from test_interrupts import LongConversion, converted_line, input_line
 
-# Every signal whose default ends the process, but the three older tests cover (SIGINT,
-# SIGTERM, SIGHUP), SIGPIPE and SIGXFSZ (write errors, below), the crash signals and the
+# Every signal whose default ends the process, but SIGINT, SIGTERM and SIGHUP (the interrupt
+# tests cover them), SIGPIPE and SIGXFSZ (write errors, below), the crash signals and the
 # ones no handler can catch.
 ENDING_SIGNALS = (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGVTALRM,
                   signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSTKFLT, signal.SIGSYS,
@@ -94,7 +94,7 @@ class StopsTest(LongConversion, TerminalTestCase):
             self.assertLess(time.monotonic(), deadline, f"the pipe holds only {queued} bytes")
             time.sleep(0.01)
 
-    # ---- item 1 ----------------------------------------------------------------------------
+    # ---- every ending signal, and the CPU time limit -------------------------------------
 
     def test_every_signal_that_ends_a_process_ends_it_cleanly(self):
         for sig in ENDING_SIGNALS:
@@ -120,7 +120,7 @@ class StopsTest(LongConversion, TerminalTestCase):
         self.assertTerminalRestored(t)
         self.assertEqual(t.read_file("out.txt"), b"")
 
-    # ---- item 2 ----------------------------------------------------------------------------
+    # ---- write errors: a full disk, the file size limit, a closed pipe --------------------
 
     def assertStoppedWith101(self, t):
         self.assertEqual(t.wait_exit(), 101)
@@ -162,7 +162,7 @@ class StopsTest(LongConversion, TerminalTestCase):
             self.assertEqual(len(output), whole, "cut at the last line end within the limit")
             self.assertPrefixOfCleanRun(output, "the output file")
 
-    # ---- item 3 ----------------------------------------------------------------------------
+    # ---- a write that blocks ---------------------------------------------------------------
 
     def test_a_write_that_blocks_still_gives_way_to_a_stop(self):
         stops = (("Ctrl-C", None, 255), ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),

@@ -1,6 +1,18 @@
 // The file system seam: every file operation of the program, as plain functions that set errno
 // as the system calls do.
 //
+// A few calls on descriptors stay outside it on purpose, each for a reason:
+// - the ending signals' handler (stop/stop_signals.cpp) removes the temporary file armed for a
+//   stop with unlink(2) and writes the terminal's reset bytes with write(2): only
+//   async-signal-safe calls may run there, and the recording file system is not one;
+// - the wake-up pipe of the ending signals (pipe2, fcntl, read, close), the program's own
+//   channel from the handler to its waits, and the poll(2) of the waits (stop/write_wait.cpp):
+//   no file is named or changed through them;
+// - the terminal backend's own descriptors (console/terminal.cpp): key reads, the paint
+//   writes, the window size, reopening the terminal for output, raw mode; the screens' tests
+//   run on the scripted backend, so no fault of the seam could reach them anyway;
+// - umask(2) (cli/atomic_output.cpp), which reads the process's mask and names no file.
+//
 // Which implementation a program gets is chosen when it is linked: real_file_system passes
 // each call to the operating system, recording_file_system records every call and can make
 // any one of them fail (recording_file_system.h). Libraries link the declarations alone

@@ -1,6 +1,5 @@
 // The field scanner on any line: NextField and NextQuotedField give what the model of their
-// rule gives, never reach past the line's end, and the in-place forms agree with the line
-// cursor.
+// rule gives and never reach past the line's end.
 //
 // Input: two bytes whose bits pick the 16 calls (1: NextQuotedField), then the line.
 #include <cstddef>
@@ -19,19 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = text.substr(0, kLineWidth);
 
   LineCursor cursor(text);
-  DataLine inPlace(text);
   ReferenceLine model(text);
   // The cursor walks its own copy of the line.
   const std::string_view copy = cursor.rest();
-  FUZZ_CHECK(copy == line && copy.data() != line.data() && inPlace.view() == line);
+  FUZZ_CHECK(copy == line && copy.data() != line.data());
   for (int call = 0; call < 16; ++call) {
     const std::string_view before = cursor.rest();
     const bool quoted = ((calls >> call) & 1) != 0;
     std::int16_t count = -1;
-    std::int16_t inPlaceCount = -1;
     const std::string_view field = quoted ? cursor.NextQuotedField(count) : cursor.NextField(count);
-    const Field inPlaceField =
-        quoted ? NextQuotedField(inPlace, inPlaceCount) : NextField(inPlace, inPlaceCount);
     const std::string_view after = cursor.rest();
 
     FUZZ_CHECK(field.size() <= kFieldWidth);
@@ -47,9 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(field == modelField);
     FUZZ_CHECK(count == modelCount);
     FUZZ_CHECK(after == model.rest());
-    FUZZ_CHECK(inPlaceField.view() == field);
-    FUZZ_CHECK(inPlaceCount == count);
-    FUZZ_CHECK(inPlace.view() == after);
   }
   return 0;
 }

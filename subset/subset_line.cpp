@@ -1,7 +1,6 @@
 // The header line and the subset line.
 #include "subset/subset_line.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "dataset/field_scanner.h"
@@ -20,13 +19,13 @@ class SubsetText
     : public OutputLine<(Catalogue::kMaxVariables + 3) * (kMostSpaces + kFieldWidth) + 2,
                         kLineWidth> {
  public:
-  // A run of blanks as Spaces makes it: count of them, kMostSpaces at most. A copy of a fixed
-  // length is quicker than one whose length is known only as it runs, so kMostSpaces blanks
-  // are copied in one piece and the line grows by the run's length alone.
+  // The blanks Spaces makes of count. A copy of a fixed length is quicker than one whose
+  // length is known only as it runs, so the whole run that Spaces takes its pieces from is
+  // copied in one piece and the line grows by the piece's length alone.
   void AppendSpaces(std::int16_t count) {
-    const auto blanks = static_cast<std::size_t>(std::clamp<std::int16_t>(count, 0, kMostSpaces));
-    std::memcpy(bytes_ + size_, kBlanks, kMostSpaces);
-    size_ += blanks < kCapacity - size_ ? blanks : kCapacity - size_;
+    const std::string_view blanks = Spaces(count);
+    std::memcpy(bytes_ + size_, blanks.data(), kMostSpaces);
+    size_ += blanks.size() < kCapacity - size_ ? blanks.size() : kCapacity - size_;
   }
   // The next field of cursor, after as many of its own blanks as Spaces makes of their count
   // when withBlanks, copied as it is scanned.
@@ -40,10 +39,6 @@ class SubsetText
     char* const start = bytes_ + size_;
     size_ = static_cast<std::size_t>(cursor.CopyNextField(start, count, keptBlanks) - bytes_);
   }
-
- private:
-  static constexpr char kBlanks[kMostSpaces + 1] =
-      "                                                                                ";
 };
 
 }  // namespace

@@ -62,11 +62,12 @@ void ShowMissingFile(Console& console, MissingDataFile file) {
 }  // namespace
 
 void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices,
-                const ExtractionDone& done) {
+                const ExtractionDone& done, const std::string& folder) {
   TextFile indexFile;
   if (!catalogue.dataFileOpen) {
     FileName dataFileName;
-    const MissingDataFile missing = OpenDataFiles(dataFileName, dataFile, indexFile, catalogue);
+    const MissingDataFile missing =
+        OpenDataFiles(dataFileName, dataFile, indexFile, catalogue, folder);
     if (missing != MissingDataFile::kNone) {
       ShowMissingFile(console, missing);
       return;

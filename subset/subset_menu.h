@@ -5,6 +5,7 @@
 #define ZEM56_SUBSET_SUBSET_MENU_H_
 
 #include <functional>
+#include <string>
 
 #include "console/console.h"
 #include "dataset/catalogue.h"
@@ -24,7 +25,9 @@ using ExtractionDone = std::function<void(const ExtractionWritten& written)>;
 
 // Runs the subsetting screen until "Return to Main Menu" or Esc. When the data set's files
 // cannot be opened it shows why and returns at once. The data file stays open on leaving.
+// The data set's files are looked up in folder (empty: the current one); the names typed at
+// the output prompt are the user's own, taken from the current folder.
 void SubsetMenu(Console& console, TextFile& dataFile, Catalogue& catalogue, SubsetChoices& choices,
-                const ExtractionDone& done = {});
+                const ExtractionDone& done = {}, const std::string& folder = "");
 
 #endif  // ZEM56_SUBSET_SUBSET_MENU_H_

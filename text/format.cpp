@@ -56,6 +56,17 @@ void AppendReal(std::string& out, double value, int width, int decimals) {
   AppendText(out, std::string_view(text, static_cast<std::size_t>(n)), width);
 }
 
+std::string Grouped(long value) {
+  const std::string digits = Int(value);
+  const std::size_t first = value < 0 ? 1 : 0;  // the sign stands outside the groups
+  std::string out = digits.substr(0, first);
+  for (std::size_t i = first; i < digits.size(); ++i) {
+    if (i > first && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string Int(long value, int width) {
   std::string out;
   AppendInt(out, value, width);

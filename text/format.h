@@ -9,9 +9,19 @@
 #include <string>
 #include <string_view>
 
-// The most blanks one run of blanks holds: what Spaces gives, and the blanks the subset line
-// writes before a field.
+// The most blanks one run of blanks holds.
 constexpr std::int16_t kMostSpaces = 80;
+
+// A text of count blanks, kMostSpaces at most; empty for 0 or less. It is a piece from the
+// start of one fixed run of kMostSpaces blanks, so it costs no copy, lives as long as the
+// program, and kMostSpaces characters may be copied from its start whatever its length.
+inline std::string_view Spaces(std::int16_t count) {
+  static constexpr char kBlanks[kMostSpaces + 1] =
+      "                                                                                ";
+  static_assert(sizeof kBlanks == kMostSpaces + 1);
+  const std::int16_t length = count <= 0 ? 0 : count < kMostSpaces ? count : kMostSpaces;
+  return std::string_view(kBlanks, static_cast<std::size_t>(length));
+}
 
 namespace format {
 
@@ -29,6 +39,8 @@ void AppendInt(std::string& out, long value, int width);
 void AppendReal(std::string& out, double value, int width, int decimals);
 
 std::string Int(long value, int width = 0);
+// Decimal digits in groups of three from the right, separated by commas: 6,750, -12,345.
+std::string Grouped(long value);
 std::string Real(double value, int width, int decimals);
 
 }  // namespace format

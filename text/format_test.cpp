@@ -5,6 +5,14 @@
 
 namespace {
 
+TEST(SpacesTest, CountsAndLimits) {
+  const struct {
+    std::int16_t count;
+    std::size_t length;
+  } kCases[] = {{0, 0}, {-3, 0}, {1, 1}, {80, 80}, {200, 80}, {32767, 80}, {-32768, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(std::string(c.length, ' '), Spaces(c.count)) << c.count;
+}
+
 TEST(FormatTest, WholeNumbersAndTexts) {
   EXPECT_EQ("0", format::Int(0));
   EXPECT_EQ("-32768", format::Int(-32768));
@@ -15,6 +23,14 @@ TEST(FormatTest, WholeNumbersAndTexts) {
   format::AppendChar(out, 'x', 3);
   format::AppendText(out, "long", -1);
   EXPECT_EQ("  ab  xlong", out);
+}
+
+TEST(FormatTest, GroupsOfThreeDigits) {
+  const std::pair<long, const char*> kCases[] = {
+      {0, "0"},       {999, "999"},        {1000, "1,000"},     {6750, "6,750"},
+      {-999, "-999"}, {-12345, "-12,345"}, {100000, "100,000"}, {1234567, "1,234,567"},
+  };
+  for (const auto& [value, text] : kCases) EXPECT_EQ(text, format::Grouped(value));
 }
 
 TEST(FormatTest, RealsRoundAHalfAwayFromZero) {

@@ -13,21 +13,27 @@ namespace {
 constexpr unsigned kControllingTerminalMajor = 5;
 constexpr unsigned kControllingTerminalMinor = 0;
 
-bool named = false;
+bool registered = false;
 struct stat terminal {};
 bool written = false;
 
 }  // namespace
 
-void Name(int fd) {
+void Register(int fd) {
   terminal = {};
-  named = fd >= 0 && ::fstat(fd, &terminal) == 0;
+  registered = file_system::FStat(fd, &terminal) == 0;
+  written = false;
+}
+
+void Forget() {
+  terminal = {};
+  registered = false;
   written = false;
 }
 
 bool Is(int fd) {
   struct stat info {};
-  if (!named || ::fstat(fd, &info) != 0) return false;
+  if (!registered || file_system::FStat(fd, &info) != 0) return false;
   if (file_system::SameFile(info, terminal)) return true;
   return S_ISCHR(info.st_mode) && major(info.st_rdev) == kControllingTerminalMajor &&
          minor(info.st_rdev) == kControllingTerminalMinor;

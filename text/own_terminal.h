@@ -2,16 +2,18 @@
 // the screens are painted on, so that what goes into such a file is known to stand on the
 // screen among the cells the painter drew.
 //
-// The terminal backend names its terminal while it lives; a text file written to that same
+// The terminal backend registers its terminal while it lives; a text file written to that same
 // terminal leaves a note that the next clear of the screen takes as the sign to repaint the
-// terminal whole. Without a named terminal (the command-line jobs) no file is the terminal.
+// terminal whole. Without a registered terminal (the command-line jobs) no file is the terminal.
 #ifndef ZEM56_TEXT_OWN_TERMINAL_H_
 #define ZEM56_TEXT_OWN_TERMINAL_H_
 
 namespace own_terminal {
 
-// Takes the terminal open at fd as the program's own; -1 forgets it.
-void Name(int fd);
+// Registers the terminal open at fd as the program's own, until Forget.
+void Register(int fd);
+// No file is the program's own terminal from now on.
+void Forget();
 
 // Whether fd is open on the program's own terminal: the same device and inode, or the name
 // every terminal has for itself (/dev/tty), which is the own one for a program run on it.

@@ -124,9 +124,12 @@ int TextFile::OpenFd(bool writing) {
     if (error == ENOENT && (writing || !ParentExists(path))) return io::kPathNotFound;
     return io::FromErrno(error, writing);
   }
+  struct stat info {};
+  int kindError = 0;
   if (!writing) {
-    struct stat info {};
-    if (file_system::FStat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (file_system::FStat(fd, &info) != 0) {
+      kindError = errno;
+    } else if (S_ISDIR(info.st_mode)) {
       file_system::Close(fd);
       systemError_ = EISDIR;
       return io::kAccessDenied;
@@ -134,6 +137,11 @@ int TextFile::OpenFd(bool writing) {
     file_system::SetBlocking(fd);
   }
   Adopt(fd, writing);
+  if (!writing) {
+    // A kind that could not be learned keeps its reason, for a reader that asks for it.
+    kind_ = kindError != 0 ? Kind::kUnknown : S_ISREG(info.st_mode) ? Kind::kRegular : Kind::kOther;
+    systemError_ = kindError;
+  }
   return io::kOk;
 }
 
@@ -143,6 +151,9 @@ void TextFile::Adopt(int fd, bool writing) {
   mode_ = writing ? Mode::kWriting : Mode::kReading;
   begin_ = end_ = 0;
   sawCtrlZ_ = atEnd_ = false;
+  kind_ = Kind::kUnknown;
+  linesTaken_ = 0;
+  lineFault_ = {};
   reached_ = wholeLines_ = 0;
   lineEnds_.clear();
   systemError_ = 0;
@@ -344,19 +355,37 @@ std::size_t TextFile::ReadText(char* out, std::size_t max) {
   return stored;
 }
 
+void TextFile::CheckNoLineFeed(const char* from, std::size_t length) {
+  if (wholeLinesOnly_ && std::memchr(from, '\n', length) != nullptr) {
+    FailLine(LineFault::Kind::kLoneLineFeed);
+  }
+}
+
+void TextFile::FailLine(LineFault::Kind kind) { FailLine(kind, linesTaken_ + 1); }
+
+void TextFile::FailLine(LineFault::Kind kind, long line) {
+  lineFault_ = {kind, line};
+  Fail(io::kDiskRead, kAtRead);
+}
+
 void TextFile::SkipLine() {
   RequireReading();
   while (Fill()) {
     const char* from = buffer_.get() + begin_;
     const void* cr = std::memchr(from, '\r', end_ - begin_);
     if (cr == nullptr) {
+      CheckNoLineFeed(from, end_ - begin_);
       begin_ = end_;
       continue;
     }
-    begin_ += static_cast<std::size_t>(static_cast<const char*>(cr) - from) + 1;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    CheckNoLineFeed(from, length);
+    begin_ += length + 1;
     if (Fill() && buffer_[begin_] == '\n') ++begin_;
+    ++linesTaken_;
     return;
   }
+  if (wholeLinesOnly_) FailLine(LineFault::Kind::kNoLineEnd);
 }
 
 std::size_t TextFile::ReadLine(char* out, std::size_t max) {
@@ -374,13 +403,16 @@ std::string_view TextFile::ReadLineView(char* scratch, std::size_t max) {
     if (cr != nullptr) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
       if (begin_ + length + 1 < end_) {
+        CheckNoLineFeed(from, length);
         begin_ += length + 1;
         if (buffer_[begin_] == '\n') ++begin_;
+        ++linesTaken_;
         return std::string_view(from, std::min(length, max));
       }
     }
   }
   const std::size_t stored = ReadText(scratch, max);
+  CheckNoLineFeed(scratch, stored);
   SkipLine();
   return std::string_view(scratch, stored);
 }

@@ -3,6 +3,8 @@
 // Lines end in CR LF when written. A read ends a line at CR, one LF right after it belongs
 // to the line end, and any other LF is an ordinary character. Ctrl-Z (26) or the physical
 // end, whichever comes first, ends the file. Reads and writes go through a large buffer.
+// A reader that must not take a broken file for a good one asks for whole lines
+// (RequireWholeLines): every line it reads or skips must then end in CR and hold no LF.
 //
 // Operations report failure the way the program's I/O check wants it: the checked ones throw
 // RunTimeError with the I/O result code; the Try* openings give the code back instead, for
@@ -47,6 +49,17 @@ constexpr int kDriveNotReady = 152;
 int FromErrno(int error, bool writing);
 }  // namespace io
 
+// How a line broke the rule of whole lines (TextFile::RequireWholeLines), and which line.
+struct LineFault {
+  enum class Kind {
+    kNone,
+    kLoneLineFeed,  // it holds an LF that no CR stands right before
+    kNoLineEnd,     // the file ends before its CR: cut short, or not there at all
+  };
+  Kind kind = Kind::kNone;
+  long line = 0;  // counted from 1 at the file's opening
+};
+
 class TextFile {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -72,13 +85,33 @@ class TextFile {
   // The clock that times a write-out's wait once the program is stopping (write_wait.h).
   void SetClock(Clock now) { clock_ = now; }
   // The operating system's error number of the open, read, write or close of this file that
-  // failed last (ENOSPC for a write that wrote nothing); 0 when none has failed since the file
-  // was last opened.
+  // failed last (ENOSPC for a write that wrote nothing), or of the look at its kind that the
+  // opening for reading took (kind()); 0 when none has failed since the file was last opened.
   int systemError() const { return systemError_; }
 
   // Opens for reading from the start (an open file is closed first). A directory cannot be
   // opened. Returns the I/O result, 0 on success.
   int TryOpenRead();
+  // The kind of file opened for reading by name: a regular file, another kind (a named pipe,
+  // a device), or unknown where the system could not tell (systemError() then says why; the
+  // file is open all the same). The opening does not wait for a pipe's writer, so the kind is
+  // known before anything is read.
+  enum class Kind { kUnknown, kRegular, kOther };
+  Kind kind() const { return kind_; }
+
+  // From now on, also after a reopening, each line that ReadLine, ReadLineView, SkipLine or
+  // SkipLines takes must end in CR (an LF after it belongs to the line end, as ever) and hold
+  // no LF: a line that holds one, or that the end of the file (Ctrl-Z included) cuts short or
+  // leaves out altogether, fails the read with RunTimeError 100 and systemError() 0, nothing
+  // of it given back, and lineFault() says which line and how. Without it both read as lines,
+  // as the PC rules have it.
+  void RequireWholeLines() { wholeLinesOnly_ = true; }
+  bool wholeLinesRequired() const { return wholeLinesOnly_; }
+  const LineFault& lineFault() const { return lineFault_; }
+  // For a reader that takes the lines out of ReadBlock's text itself: the line of that number
+  // (counted from the opening) broke the rule of whole lines; records it and fails as the read
+  // of that line would.
+  [[noreturn]] void FailLine(LineFault::Kind kind, long line);
   // Creates the file, or empties an existing one, for writing. Returns the I/O result.
   int TryCreate();
   // The same, with the I/O check.
@@ -184,6 +217,11 @@ class TextFile {
   // Reads what the file gives next, at most max bytes, into `into`, up to a Ctrl-Z; 0 at the end
   // of the file. Acts on a stop request first; a failed read throws.
   std::size_t ReadIn(char* into, std::size_t max);
+  // With whole lines required: the read of the line being taken fails when its characters
+  // from `from`, `length` of them, hold an LF.
+  void CheckNoLineFeed(const char* from, std::size_t length);
+  // The line being taken is broken: records how, and fails the read.
+  [[noreturn]] void FailLine(LineFault::Kind kind);
   void RequireReading();
   void RequireWriting();
   void FlushBuffer();
@@ -204,6 +242,10 @@ class TextFile {
   std::uint64_t wholeLines_ = 0;
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
+  Kind kind_ = Kind::kUnknown;  // reading, opened by name
+  bool wholeLinesOnly_ = false;
+  long linesTaken_ = 0;  // reading: lines read or skipped since the opening
+  LineFault lineFault_;
   int systemError_ = 0;
   Clock clock_ = SteadyNow;
 };

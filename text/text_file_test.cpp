@@ -211,24 +211,17 @@ TEST_F(TextFileTest, OpeningFailuresGiveTheirCodes) {
   }
 }
 
-// The codes the manual page lists for the system's errors, reading and writing.
+// The codes the manual page lists for the system's errors, reading and writing, as the
+// numbers it gives: 2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied, 6 invalid file handle, 100 disk read error, 101 disk full, 152 drive not ready.
 TEST(IoResultTest, SystemErrorsGiveTheirCodes) {
   const struct {
     int error;
     int reading, writing;
   } kCases[] = {
-      {0, io::kOk, io::kOk},
-      {ENOENT, io::kFileNotFound, io::kFileNotFound},
-      {ENOTDIR, io::kPathNotFound, io::kPathNotFound},
-      {ENAMETOOLONG, io::kPathNotFound, io::kPathNotFound},
-      {EMFILE, io::kTooManyOpenFiles, io::kTooManyOpenFiles},
-      {EACCES, io::kAccessDenied, io::kAccessDenied},
-      {EROFS, io::kAccessDenied, io::kAccessDenied},
-      {EBADF, io::kInvalidHandle, io::kInvalidHandle},
-      {ENOSPC, io::kDiskFull, io::kDiskFull},
-      {EFBIG, io::kDiskFull, io::kDiskFull},
-      {ENXIO, io::kDriveNotReady, io::kDriveNotReady},
-      {EIO, io::kDiskRead, io::kDiskFull},
+      {0, 0, 0},          {ENOENT, 2, 2},    {ENOTDIR, 3, 3},   {ENAMETOOLONG, 3, 3},
+      {EMFILE, 4, 4},     {EACCES, 5, 5},    {EROFS, 5, 5},     {EBADF, 6, 6},
+      {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {ENXIO, 152, 152}, {EIO, 100, 101},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.reading, io::FromErrno(c.error, false)) << std::strerror(c.error);
@@ -247,6 +240,97 @@ TEST_F(TextFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHang) {
   EXPECT_EQ(io::kDriveNotReady, file.TryCreate()) << "no reader: nothing could ever be written";
   EXPECT_FALSE(file.IsOpen());
   alarm(0);
+}
+
+// With whole lines required, each line taken must end in CR and hold no LF: the lines before
+// a broken one read as ever, and the broken one fails its read with 100, by kind and number,
+// whether it is read or skipped, and wherever the buffer's edge falls.
+struct WholeLinesCase {
+  const char* name;
+  std::string bytes;
+  int lines;          // lines read or skipped before Eof, or before the refused one
+  LineFault refused;  // kind kNone: none
+};
+
+TEST_F(TextFileTest, ALineThatIsNotWholeFailsItsRead) {
+  using Kind = LineFault::Kind;
+  const std::size_t kEdge = TextFile::kBufferSize;
+  const WholeLinesCase kCases[] = {
+      {"WholeLines", "a\r\nb\r\n", 2, {}},
+      {"CrAloneEndsALine", "a\rb\r", 2, {}},
+      {"CtrlZAfterTheLastLine", "a\r\nb\r\n\x1a", 2, {}},
+      {"CrAtTheBufferEdge", std::string(kEdge - 1, 'x') + "\r\ny\r\n", 2, {}},
+      {"LastLineCutShort", "a\r\nb", 1, {Kind::kNoLineEnd, 2}},
+      {"CtrlZInALine", "a\r\nb\x1a\r\n", 1, {Kind::kNoLineEnd, 2}},
+      {"LfLineEnds", "a\nb\n", 0, {Kind::kLoneLineFeed, 1}},
+      {"LfAfterALineEnd", "a\r\n\nb\r\n", 1, {Kind::kLoneLineFeed, 2}},
+      {"LfAtTheBufferEdge",
+       std::string(kEdge - 2, 'x') + "\r\n\nb\r\n",
+       1,
+       {Kind::kLoneLineFeed, 2}},
+      {"LfInALineAcrossTheEdge",
+       std::string(kEdge + 9, 'x') + "\ny\r\n",
+       0,
+       {Kind::kLoneLineFeed, 1}},
+      {"LfInALineThatCrossesTheEdge",
+       std::string(kEdge - 10, 'x') + "\r\nab\ncdefghijkl\r\n",
+       1,
+       {Kind::kLoneLineFeed, 2}},
+      {"LfPastTheCharactersRead", std::string(280, 'x') + "\nx\r\n", 0, {Kind::kLoneLineFeed, 1}},
+  };
+  for (const WholeLinesCase& c : kCases) {
+    for (const bool skip : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (skip ? ", skipped" : ", read"));
+      TextFile file;
+      file.Assign(Put("lines.txt", c.bytes));
+      file.RequireWholeLines();
+      file.OpenRead();
+      int lines = 0;
+      const int code = CodeOf([&] {
+        for (; !file.Eof(); ++lines) skip ? file.SkipLine() : static_cast<void>(ReadLineOf(file));
+      });
+      EXPECT_EQ(c.lines, lines);
+      EXPECT_EQ(c.refused.kind == Kind::kNone ? 0 : io::kDiskRead, code);
+      EXPECT_EQ(c.refused.kind, file.lineFault().kind);
+      EXPECT_EQ(c.refused.line, file.lineFault().line);
+      EXPECT_EQ(0, file.systemError());
+    }
+  }
+}
+
+// A line that is not there at all, past the end, is refused as one cut short; reopening starts
+// the count again and keeps the rule.
+TEST_F(TextFileTest, ALineWholeLinesCannotGivePastTheEnd) {
+  TextFile file;
+  file.Assign(Put("two.txt", "a\r\nb\r\n"));
+  file.RequireWholeLines();
+  file.OpenRead();
+  file.SkipLines(2);
+  EXPECT_EQ(io::kDiskRead, CodeOf([&] { ReadLineOf(file); }));
+  EXPECT_EQ(LineFault::Kind::kNoLineEnd, file.lineFault().kind);
+  EXPECT_EQ(3, file.lineFault().line);
+  file.OpenRead();
+  EXPECT_EQ(LineFault::Kind::kNone, file.lineFault().kind);
+  EXPECT_EQ("a", ReadLineOf(file));
+  EXPECT_EQ(io::kDiskRead, CodeOf([&] { file.SkipLines(2); }));
+  EXPECT_EQ(3, file.lineFault().line);
+}
+
+// The kind of file opened is known before anything is read, a named pipe's writer or not.
+TEST_F(TextFileTest, TheKindOfFileOpened) {
+  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+  const std::pair<std::string, TextFile::Kind> kCases[] = {
+      {Put("file.txt", "x"), TextFile::Kind::kRegular},
+      {Path("pipe"), TextFile::Kind::kOther},
+      {"/dev/null", TextFile::Kind::kOther},
+  };
+  for (const auto& [path, kind] : kCases) {
+    SCOPED_TRACE(path);
+    TextFile file;
+    file.Assign(path);
+    ASSERT_EQ(io::kOk, file.TryOpenRead());
+    EXPECT_EQ(kind, file.kind());
+  }
 }
 
 TEST_F(TextFileTest, OperationsOnTheWrongKindOfFile) {

@@ -325,7 +325,8 @@ std::string CheckShape(const DataSetShape& shape) {
   if (shape.countries < 1 || shape.countries > kMaxCountries) return "countries: 1 to 250";
   if (shape.years < 1 || shape.years > kMaxYears) return "years: 1 to 100";
   if (shape.variables < 1 || shape.variables > kMaxVariables) return "variables: 1 to 50";
-  if (shape.firstYear < 1000 || shape.firstYear + shape.years - 1 > 9999) {
+  // The years were checked above, so the sum cannot overflow.
+  if (shape.firstYear < 1000 || shape.firstYear > 9999 - (shape.years - 1)) {
     return "first year: the years must have four digits";
   }
   return "";

@@ -7,12 +7,6 @@ constexpr char kBell = 7;
 
 }  // namespace
 
-ShortString<kMostSpaces> Spaces(std::int16_t count) {
-  ShortString<kMostSpaces> blanks;
-  for (int i = 1; i <= count; ++i) blanks.Append(' ');
-  return blanks;
-}
-
 void ReadInteger(Console& console, std::int16_t& value) {
   for (;;) {
     ShortString<10> line;

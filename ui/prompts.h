@@ -12,9 +12,6 @@
 #include "text/format.h"
 #include "text/short_string.h"
 
-// As many blanks as count, at most kMostSpaces; empty for 0 or less.
-ShortString<kMostSpaces> Spaces(std::int16_t count);
-
 // Reads an optionally negative run of digits (the first 10 characters of the line), in
 // 16-bit wrap-around arithmetic.
 void ReadInteger(Console& console, std::int16_t& value);

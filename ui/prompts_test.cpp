@@ -8,17 +8,6 @@
 
 namespace {
 
-TEST(SpacesTest, CountsAndLimits) {
-  const struct {
-    std::int16_t count;
-    std::size_t length;
-  } kCases[] = {{0, 0}, {-3, 0}, {1, 1}, {80, 80}, {200, 80}, {32767, 80}};
-  for (const auto& c : kCases) {
-    const ShortString<kMostSpaces> blanks = Spaces(c.count);
-    EXPECT_EQ(std::string(c.length, ' '), blanks.view()) << c.count;
-  }
-}
-
 TEST(ReadIntegerTest, ValidLinesAndWrapAround) {
   const struct {
     const char* typed;
