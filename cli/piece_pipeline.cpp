@@ -2,6 +2,7 @@
 #include "cli/piece_pipeline.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,6 +26,10 @@ namespace {
 
 // Longer than any line a job takes whole (a subset's header line).
 constexpr std::size_t kLongestTakenLine = 1024;
+// Larger pieces than this give nothing but a longer wait at the start and the end.
+constexpr std::size_t kMostPieceBytes = 4 * 1024 * 1024;
+// The size and alignment of a huge page on the machines the program runs on.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 // A whole number from the environment, at least 1; 0 when the variable is unset or holds
 // something else.
@@ -80,7 +86,7 @@ std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width, boo
 struct Piece {
   enum class State { kFilling, kQueued, kRunning, kDone };
 
-  explicit Piece(std::size_t capacity) : bytes(new char[capacity]) {}
+  explicit Piece(char* storage) : bytes(storage) {}
 
   // The lines by the text file's rules: each ends at a CR, and one LF right after the CR
   // belongs to its line end; what follows the last line end is a last line when it is not
@@ -88,7 +94,7 @@ struct Piece {
   // With whole lines required, a line that holds an LF, or the last one when it has no CR,
   // is a fault instead, as the text file's read of it would be.
   void Run(const PieceRule& rule, std::size_t width, bool wholeLines) {
-    const char* const text = bytes.get();
+    const char* const text = bytes;
     std::size_t at = 0;
     for (std::size_t i = 0; at < size; ++i) {
       const void* found = std::memchr(text + at, '\r', size - at);
@@ -120,7 +126,7 @@ struct Piece {
     state = State::kFilling;
   }
 
-  std::unique_ptr<char[]> bytes;
+  char* const bytes;  // in the pipeline's storage
   std::size_t size = 0;
   long firstNumber = 1;       // of the first line, when the numbers follow one another
   std::vector<long> numbers;  // else each line's own, for lines taken one by one
@@ -139,6 +145,9 @@ class Pipeline {
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
+  // Runs read, which takes the input's lines (false at a refused line), and writes every piece
+  // taken; gives back the end of the first refused line, or done.
+  JobEnd Run(const std::function<bool()>& read);
   // One line taken from the job's own reading.
   bool Take(std::string_view line, long number);
   // Reads the input to its end, in blocks; false at a refused line.
@@ -167,6 +176,10 @@ class Pipeline {
   const bool wholeLines_;
   const PieceRule& rule_;
   TextFile& output_;
+  struct Free {
+    void operator()(char* block) const { std::free(block); }
+  };
+  std::unique_ptr<char, Free> storage_;
   std::vector<std::unique_ptr<Piece>> pool_;
   std::vector<Piece*> free_;
   std::deque<Piece*> taken_;   // submitted, not yet written, in the input's order
@@ -194,11 +207,17 @@ Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t w
       output_(output) {
   // Two pieces beyond one for each thread: one being read into, one being written out. Their
   // storage is taken once and reused: a line of the data file has some 256 characters, its
-  // output about as many.
+  // output about as many. The pieces' input lies in one block that the system may back with
+  // huge pages: its first use then costs a few page faults instead of one for every 4 KiB.
   const int pieces = settings.threads + 2;
   const std::size_t lines = settings.pieceBytes / 128 + 1;
+  const std::size_t capacity = (settings.pieceBytes + kLongestTakenLine + 2 + 63) / 64 * 64;
+  const std::size_t storageSize = (capacity * pieces + kHugePage - 1) / kHugePage * kHugePage;
+  storage_.reset(static_cast<char*>(std::aligned_alloc(kHugePage, storageSize)));
+  if (!storage_) throw std::bad_alloc();
+  madvise(storage_.get(), storageSize, MADV_HUGEPAGE);  // a hint; without it, small pages
   for (int i = 0; i < pieces; ++i) {
-    pool_.push_back(std::make_unique<Piece>(settings.pieceBytes + kLongestTakenLine + 2));
+    pool_.push_back(std::make_unique<Piece>(storage_.get() + i * capacity));
     pool_.back()->out.Reserve(settings.pieceBytes + settings.pieceBytes / 4, lines);
     free_.push_back(pool_.back().get());
   }
@@ -246,6 +265,19 @@ void Pipeline::Work() {
   }
 }
 
+JobEnd Pipeline::Run(const std::function<bool()>& read) {
+  try {
+    if (read()) WriteAll();
+  } catch (const RunTimeError&) {
+    // The reading went on past a line that the threads refused: the refusal came first.
+    if (WriteTakenAfterAFailedRead()) throw;
+  } catch (...) {
+    WriteTakenAfterAFailedRead();
+    throw;
+  }
+  return refused_;
+}
+
 bool Pipeline::Take(std::string_view line, long number) {
   line = line.substr(0, kLongestTakenLine);
   // As it is read from a file: the text, and a line end that the next line cannot run into.
@@ -253,7 +285,7 @@ bool Pipeline::Take(std::string_view line, long number) {
     return false;
   }
   Piece& piece = *filling_;
-  std::memcpy(piece.bytes.get() + piece.size, line.data(), line.size());
+  std::memcpy(piece.bytes + piece.size, line.data(), line.size());
   piece.size += line.size();
   piece.bytes[piece.size++] = '\r';
   piece.bytes[piece.size++] = '\n';
@@ -269,25 +301,25 @@ bool Pipeline::Read() {
     // A piece of tiny pieces (in tests) may hold more than its size already: a line begun.
     const std::size_t wanted =
         piece.size < settings_.pieceBytes ? settings_.pieceBytes - piece.size : 1;
-    const std::size_t read = input_->ReadBlock(piece.bytes.get() + piece.size, wanted);
+    const std::size_t read = input_->ReadBlock(piece.bytes + piece.size, wanted);
     piece.size += read;
     if (read == 0) return piece.size == 0 || Submit();
     if (piece.size < settings_.pieceBytes) continue;
-    const std::size_t cut = LastWholeLineEnd(piece.bytes.get(), piece.size);
+    const std::size_t cut = LastWholeLineEnd(piece.bytes, piece.size);
     if (cut == 0) {
       // One line that is longer than a piece.
-      piece.size = ShortenOpenLine(piece.bytes.get(), piece.size, width_, wholeLines_);
+      piece.size = ShortenOpenLine(piece.bytes, piece.size, width_, wholeLines_);
       continue;
     }
     // The line begun goes on in the next piece.
     char open[kLongestTakenLine + 2];
     const std::size_t openSize =
-        ShortenOpenLine(piece.bytes.get() + cut, piece.size - cut, width_, wholeLines_);
-    std::memcpy(open, piece.bytes.get() + cut, openSize);
+        ShortenOpenLine(piece.bytes + cut, piece.size - cut, width_, wholeLines_);
+    std::memcpy(open, piece.bytes + cut, openSize);
     piece.size = cut;
-    nextNumber += CountLineEnds(piece.bytes.get(), cut);
+    nextNumber += CountLineEnds(piece.bytes, cut);
     if (!Submit()) return false;
-    std::memcpy(filling_->bytes.get(), open, openSize);
+    std::memcpy(filling_->bytes, open, openSize);
     filling_->size = openSize;
   }
 }
@@ -360,7 +392,7 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
   // A line read in part is left out; so is one whose CR came last, its line end not yet known
   // to be whole.
   if (filling_ != nullptr && filling_->numbers.empty()) {
-    filling_->size = LastWholeLineEnd(filling_->bytes.get(), filling_->size);
+    filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
   }
   try {
     return WriteAll();
@@ -375,7 +407,7 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
 PieceSettings PiecesFor(const std::string& inputPath) {
   PieceSettings settings;
   if (const long bytes = FromEnvironment("ZEM56_PIECE_BYTES")) {
-    settings.pieceBytes = static_cast<std::size_t>(bytes);
+    settings.pieceBytes = std::min(static_cast<std::size_t>(bytes), kMostPieceBytes);
   }
   const long threads = FromEnvironment("ZEM56_THREADS");
   settings.threads = threads >= 1 && threads <= kMostThreads
@@ -396,29 +428,14 @@ PieceSettings PiecesFor(const std::string& inputPath) {
 JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
                    TextFile& output) {
   Pipeline pipeline(settings, nullptr, kLongestTakenLine, rule, output);
-  try {
+  return pipeline.Run([&pipeline, &feed] {
     feed([&pipeline](std::string_view line, long number) { return pipeline.Take(line, number); });
-    if (pipeline.refused().done()) pipeline.WriteAll();
-  } catch (const RunTimeError&) {
-    // The reading went on past a line that the threads refused: the refusal came first.
-    if (pipeline.WriteTakenAfterAFailedRead()) throw;
-  } catch (...) {
-    pipeline.WriteTakenAfterAFailedRead();
-    throw;
-  }
-  return pipeline.refused();
+    return pipeline.refused().done();
+  });
 }
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
                    const PieceRule& rule, TextFile& output) {
   Pipeline pipeline(settings, &input, width, rule, output);
-  try {
-    if (pipeline.Read()) pipeline.WriteAll();
-  } catch (const RunTimeError&) {
-    if (pipeline.WriteTakenAfterAFailedRead()) throw;
-  } catch (...) {
-    pipeline.WriteTakenAfterAFailedRead();
-    throw;
-  }
-  return pipeline.refused();
+  return pipeline.Run([&pipeline] { return pipeline.Read(); });
 }
