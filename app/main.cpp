@@ -37,19 +37,22 @@ int main(int argc, char** argv) {
   int signal = 0;
   std::unique_ptr<TerminalBackend> terminal;
   try {
+    // Before the terminal is taken over, so that no way out misses giving it back.
+    stop_signals::Install(stop_signals::FrontEnd::kScreens);
     terminal = std::make_unique<TerminalBackend>();
   } catch (const std::system_error& error) {
+    stop_signals::Remove();
     std::fprintf(stderr, "zem56: the terminal cannot be taken over: %s\n", error.what());
     return 1;
   }
   Console console(*terminal);
-  stop_signals::SetPoller(&console);
+  stop_signals::SetStopCheck(&console);
   SessionLog session;
   try {
     AppContext app(console, session, folder);
     MainMenu(app);
   } catch (const RunTimeError& error) {
-    // Straight onto the screen: the console's own writes would look at interrupts again.
+    // Straight onto the screen: the console's own writes would act on a stop again.
     console.screen().Write(error.Message());
     console.screen().NewLine();
     status = error.code;
@@ -57,9 +60,14 @@ int main(int argc, char** argv) {
     status = end.status;
     signal = end.signal;
   }
-  stop_signals::SetPoller(nullptr);
+  stop_signals::SetStopCheck(nullptr);
   terminal->Restore(console.screen());
+  // Still under the screens' handlers, so a reader of standard error that has gone away makes
+  // the write fail rather than end the program with a status that is not its own.
   WriteSessionLog(session);
+  // A stop signal that came while the log was written ends the process all the same.
+  if (signal == 0) signal = stop_signals::PendingSignal();
   if (signal != 0) stop_signals::EndAs(signal);
+  stop_signals::Remove();
   return status;
 }

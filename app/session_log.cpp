@@ -1,7 +1,6 @@
 // Printing the session's commands.
 #include "app/session_log.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,13 +13,6 @@ void WriteSessionLog(const SessionLog& log) {
   std::string text;
   for (const std::string& command : log.commands) text += command + lineEnd;
   if (text.empty()) return;
-  // A reader of standard error that has gone away makes the write fail, not end the program
-  // with a status that is not its own.
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  const bool ignoring = sigaction(SIGPIPE, &ignore, &previous) == 0;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
-  if (ignoring) sigaction(SIGPIPE, &previous, nullptr);
 }

@@ -16,7 +16,8 @@
 # threads limited by ZEM56_THREADS to each number of ZEM56_BENCH_THREADS (default: 1, the one
 # thread of a machine with one core). With a number of gigabytes as third argument, a file of
 # that size in the data line layout (the data file again and again) is converted, in the layout
-# and as csv, beside cat of it too, in rounds of their own; and once more over an existing FILE,
+# and as csv, beside cat of it too, in rounds of their own, also into a pipe (zem56 convert
+# big.asc | cat > FILE beside cat big.asc | cat > FILE); and once more over an existing FILE,
 # which some file systems make dearer (the old file's pages are freed while the new ones are
 # filled).
 #
@@ -80,10 +81,21 @@ def environment(threads):
     return env
 
 def run(argv, stdout, env, fresh=True):
-    """Wall time in ms of one whole process; a failure stops the run."""
+    """Wall time in ms of one whole process (with "pipe": of it and of cat, which takes its
+    standard output through a pipe into FILE); a failure stops the run."""
     if fresh and os.path.exists(out):
         os.remove(out)
     os.sync()
+    if stdout == "pipe":
+        start = time.perf_counter_ns()
+        reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=open(out, "wb"))
+        status = subprocess.call(argv, cwd=largest, stdout=reader.stdin, env=env)
+        reader.stdin.close()
+        status = status or reader.wait()
+        elapsed = (time.perf_counter_ns() - start) / 1e6
+        if status != 0:
+            sys.exit("cli_bench: %s | cat failed (%d)" % (" ".join(argv), status))
+        return elapsed
     sink = open(out, "wb") if stdout == "out" else subprocess.DEVNULL
     start = time.perf_counter_ns()
     process = subprocess.Popen(argv, cwd=largest, stdout=sink, env=env)
@@ -167,6 +179,9 @@ if gigabytes > 0:
         commands = {"cat big.asc > FILE": (["cat", "big.asc"], "out", environment(None)),
                     "plain loop big.asc FILE (one thread)": ([plain_loop, "big.asc", out], None,
                                                             environment(None))}
+        if fresh:
+            # Through a pipe, which the program writes in whole lines.
+            commands["cat big.asc | cat > FILE"] = (["cat", "big.asc"], "pipe", environment(None))
         for program in [zem56] + beside:
             tag, chosen = settings(program)
             for threads, label in chosen:
@@ -175,6 +190,9 @@ if gigabytes > 0:
                                     ["convert", "--format", "csv", "big.asc"])):
                     commands["zem56 %s  (%s)%s" % (what, label, tag)] = (
                         [program] + argv + ["-o", out], None, environment(threads))
+                if fresh:
+                    commands["zem56 convert big.asc | cat > FILE  (%s)%s" % (label, tag)] = (
+                        [program, "convert", "big.asc"], "pipe", environment(threads))
         if not fresh:
             run(["cat", "big.asc"], "out", environment(None))  # a FILE to replace
         medians = measure(commands, big_rounds, fresh)
@@ -184,6 +202,10 @@ if gigabytes > 0:
             "an existing FILE replaced (cat empties and refills it), the disk synced before "
             "every run"))
         report(medians, "cat big.asc > FILE")
+        if fresh:
+            print("  through a pipe, beside cat | cat:")
+            report({name: median for name, median in medians.items() if "|" in name},
+                   "cat big.asc | cat > FILE")
 print("load average after: %.2f %.2f %.2f" % os.getloadavg())
 
 # Peak memory through GNU time, which forks the job from its own small process: a fork from

@@ -22,19 +22,36 @@ bool StatOf(const std::string& path, struct stat& info) {
                      : file_system::Stat(path.c_str(), &info) == 0;
 }
 
-// The folder that holds the file path names: "." for a bare name, "/" for one in the root.
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
+// Refuses (as "Permission denied") a file that another user put in a folder everyone may write
+// to and only owners may delete from (such as /tmp), unless it is the folder owner's: a
+// symbolic link there, which the kernel refuses to follow when it opens a file
+// (fs.protected_symlinks), and a named pipe or a device, which could hand the output to
+// whoever reads it (fs.protected_fifos). file is the state of path itself, a link not followed.
+JobEnd RefuseIfPlanted(const std::string& path, const struct stat& file, const std::string& name) {
+  const std::string folder = FolderOf(path);
+  struct stat holder {};
+  if (file_system::Stat(folder.c_str(), &holder) != 0) return IoFailure(folder, errno);
+  const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
+  if (shared && file.st_uid != ::geteuid() && file.st_uid != holder.st_uid) {
+    return IoFailure(name, EACCES);
+  }
+  return {};
+}
+
 // Follows the symbolic links path names into the file it stands for, also when the last link
-// names a file that is not there yet. A link
-// that another user planted in a folder everyone may write to and only owners may delete
-// from (such as /tmp) is not followed, unless it is the folder owner's: the kernel refuses to
-// follow such a link when it opens a file (fs.protected_symlinks), and the job, which
-// follows links by hand, keeps the rule itself. name is the output as the user named it.
+// names a file that is not there yet, refusing a link that RefuseIfPlanted refuses: the job
+// follows links by hand, so it keeps the kernel's rule itself. name is the output as the user
+// named it.
 JobEnd FollowLinks(std::string& path, const std::string& name) {
   // As many links as the system itself follows in one path.
   for (int links = 0; links < 40; ++links) {
@@ -46,15 +63,9 @@ JobEnd FollowLinks(std::string& path, const std::string& name) {
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
     std::string next(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    const std::string folder = FolderOf(path);
     struct stat link {};
-    struct stat holder {};
     if (file_system::LinkStat(path.c_str(), &link) != 0) return IoFailure(path, errno);
-    if (file_system::Stat(folder.c_str(), &holder) != 0) return IoFailure(folder, errno);
-    const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
-    if (shared && link.st_uid != ::geteuid() && link.st_uid != holder.st_uid) {
-      return IoFailure(name, EACCES);
-    }
+    if (JobEnd refused = RefuseIfPlanted(path, link, name); !refused.done()) return refused;
     // A relative link is taken from the folder that holds the link.
     if (next.front() != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
     path = next;
@@ -62,13 +73,18 @@ JobEnd FollowLinks(std::string& path, const std::string& name) {
   return {};
 }
 
-// The pattern of the temporary file's name beside target: target's own name with
-// ".zem56-XXXXXX" after it, the name cut short (at a character's start) where it would not
-// fit the folder's limit on a name otherwise.
+// Where the name of the file path names begins in it.
+std::size_t NameAt(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The pattern of the temporary file's name beside target, in target's folder: target's own
+// name with ".zem56-XXXXXX" after it, the name cut short (at a character's start) where it
+// would not fit the folder's limit on a name otherwise.
 std::string TemporaryPattern(const std::string& target) {
   static constexpr std::string_view kSuffix = ".zem56-XXXXXX";
-  const std::size_t slash = target.rfind('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t nameAt = NameAt(target);
   long limit = file_system::NameLimit(FolderOf(target).c_str());
   if (limit <= static_cast<long>(kSuffix.size())) limit = NAME_MAX;
   const std::size_t room = static_cast<std::size_t>(limit) - kSuffix.size();
@@ -78,7 +94,7 @@ std::string TemporaryPattern(const std::string& target) {
     // A byte 10xxxxxx continues a character of the locale's multibyte encoding.
     while (end > nameAt && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80) --end;
   }
-  return target.substr(0, end) + std::string(kSuffix);
+  return target.substr(nameAt, end - nameAt) + std::string(kSuffix);
 }
 
 // Read and write for everyone, less what the umask takes away.
@@ -91,7 +107,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>& inputs) {
-  if (target.empty()) return BadInput("-o is empty; name a file, or - for standard output");
+  if (target.empty()) return UsageError("-o is empty; name a file, or - for standard output");
   struct stat output {};
   if (target == "-") {
     // Standard output sent to a file the job reads ("zem56 convert in.asc >> in.asc") would
@@ -111,12 +127,15 @@ JobEnd CheckOutputTarget(const std::string& target, const std::vector<JobInput>&
   return {};
 }
 
-AtomicOutput::~AtomicOutput() { RemoveTemporary(); }
+AtomicOutput::~AtomicOutput() {
+  RemoveTemporary();
+  if (folder_ >= 0) file_system::Close(folder_);
+}
 
 void AtomicOutput::RemoveTemporary() {
   if (temporary_.empty()) return;
-  file_system::Unlink(temporary_.c_str());
-  stop_signals::KeepOnSignal();
+  file_system::Unlink(folder_, temporary_.c_str());
+  stop_signals::DisarmRemovalOnSignal();
   temporary_.clear();
 }
 
@@ -131,48 +150,83 @@ JobEnd AtomicOutput::Open(const std::string& target) {
   name_ = target;
   target_ = target;
   struct stat existing {};
+  const bool exists = file_system::Stat(target.c_str(), &existing) == 0;
+  // A loop of links, a file where a folder should be.
+  if (!exists && errno != ENOENT) return IoFailure(name_, errno);
+  // Through a symbolic link the file it names is written, and the link stays, as when the
+  // screens write through it; also a new file.
+  if (JobEnd followed = FollowLinks(target_, name_); !followed.done()) return followed;
   mode_t mode = NewFileMode();
-  if (file_system::Stat(target.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) {
-      file_.AssignSystemPath(target);
-      file_.Create();
-      return {};
-    }
+  if (exists) {
+    if (!S_ISREG(existing.st_mode)) return OpenStraight(existing);
     // A file the user may not write is not replaced either, as it could not be emptied.
     if (file_system::Access(target.c_str(), W_OK) != 0) return IoFailure(name_, errno);
-    mode = existing.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return IoFailure(name_, errno);  // a loop of links, a file where a folder should be
+    // Its permissions, but not set-user-ID, set-group-ID and sticky, which the new owner of
+    // the file would otherwise hand to whatever it now holds (cp keeps them back too).
+    mode = existing.st_mode & 0777;
   }
-  // Through a symbolic link the file it names is written, and the link stays, as when the
-  // screens write through it.
-  if (JobEnd followed = FollowLinks(target_, name_); !followed.done()) return followed;
+  // The folder is held open from here on, so that the temporary file is made, renamed and
+  // removed in the folder that holds target_ now, wherever it is moved meanwhile.
+  const std::string folder = FolderOf(target_);
+  folder_ = file_system::Open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder_ < 0) return IoFailure(name_, errno);
+  targetName_ = target_.substr(NameAt(target_));
   {
     const stop_signals::SignalsHeldBack heldBack;
     std::string pattern = TemporaryPattern(target_);
     // The temporary file is written through the descriptor that made it and never opened
     // again by name: a link planted at its name in between would be written through.
-    const int fd = file_system::MakeTemporary(pattern.data(), O_CLOEXEC);
+    const int fd = file_system::MakeTemporary(folder_, pattern.data(), O_CLOEXEC);
     if (fd < 0) return IoFailure(name_, errno);
     temporary_ = pattern;
-    const bool kept = stop_signals::RemoveOnSignal(temporary_);
+    const bool kept = stop_signals::ArmRemovalOnSignal(folder_, temporary_);
     const bool modeSet = file_system::ChangeMode(fd, mode) == 0;
     const int error = errno;
     if (!kept || !modeSet) {
       file_system::Close(fd);
       return IoFailure(name_, kept ? error : ENAMETOOLONG);
     }
-    file_.AdoptForWriting(fd, temporary_);
+    file_.AdoptForWriting(fd, target_.substr(0, NameAt(target_)) + temporary_);
   }
+  return {};
+}
+
+JobEnd AtomicOutput::OpenStraight(const struct stat& checked) {
+  struct stat file {};
+  if (file_system::LinkStat(target_.c_str(), &file) == 0) {
+    if (JobEnd refused = RefuseIfPlanted(target_, file, name_); !refused.done()) return refused;
+  }
+  // Opened once, and only what was looked at: a name that is no link is not followed should a
+  // link take its place meanwhile, and the file opened must be the one found (the same
+  // device and inode), not one put in its place. Nothing is created or emptied on the way.
+  const bool throughLink = target_ != name_;
+  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (throughLink ? 0 : O_NOFOLLOW);
+  const int fd = file_system::Open(name_.c_str(), flags, 0);
+  if (fd < 0) return IoFailure(name_, !throughLink && errno == ELOOP ? EACCES : errno);
+  struct stat opened {};
+  const bool looked = file_system::FStat(fd, &opened) == 0;
+  const int error = looked ? EACCES : errno;
+  if (!looked || !file_system::SameFile(opened, checked) || S_ISREG(opened.st_mode)) {
+    file_system::Close(fd);
+    return IoFailure(name_, error);
+  }
+  file_.AdoptForWriting(fd, name_);
   return {};
 }
 
 JobEnd AtomicOutput::Commit() {
   file_.Close();
   if (temporary_.empty()) return {};
-  if (file_system::Rename(temporary_.c_str(), target_.c_str()) != 0) return IoFailure(name_, errno);
+  // Signals held back from the last look at a stop request to the rename: a stop that came
+  // while the file was written out or closed ends the job here with the target as it was (the
+  // destructor removes the temporary file), and one that comes later finds it replaced.
+  const stop_signals::SignalsHeldBack heldBack;
+  stop_signals::CheckStop();
+  if (file_system::Rename(folder_, temporary_.c_str(), targetName_.c_str()) != 0) {
+    return IoFailure(name_, errno);
+  }
   // Renamed: there is nothing left for a signal or the destructor to remove.
-  stop_signals::KeepOnSignal();
+  stop_signals::DisarmRemovalOnSignal();
   temporary_.clear();
   return {};
 }

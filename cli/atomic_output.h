@@ -6,15 +6,22 @@
 // file's own with a suffix, the name cut short where the whole would be too long. On a
 // failure, and on every stop signal (stop_signals.h), the temporary is removed and the file
 // stays as it was.
+// The temporary file is made, renamed and removed through a descriptor of the folder it is
+// in, so it goes where the folder goes should the folder be moved meanwhile. A stop signal
+// that comes before the rename leaves the file as it was.
 // Standard output ("-"), and an existing file that is not a regular one (a device such as
 // /dev/null, a named pipe), are written straight, since renaming over them would replace
-// them. An existing file keeps its permissions, and one the user may not write is not
-// replaced; a new one gets those the umask leaves of read and write for everyone, as a file
-// the screens create. Through a symbolic link the file the link names is written, also a new
-// one, and the link stays; but not through a link that another user planted in a folder that
-// everyone may write to (such as /tmp), which the kernel would not follow either.
+// them; such a file is opened once, and must be the very file looked at. An existing file
+// keeps its permission bits (not set-user-ID, set-group-ID and sticky), and one the user may
+// not write is not replaced; a new one gets those the umask leaves of read and write for
+// everyone, as a file the screens create. Through a symbolic link the file the link names is
+// written, also a new one, and the link stays; but not through a link that another user
+// planted in a folder that everyone may write to (such as /tmp), which the kernel would not
+// follow either, nor into another user's named pipe or device there.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -22,6 +29,9 @@
 
 #include "cli/job_end.h"
 #include "text/text_file.h"
+
+// The folder that holds the file path names: "." for a bare name, "/" for one in the root.
+std::string FolderOf(const std::string& path);
 
 // A file a job reads: its path ("-" for standard input) and what messages call it.
 struct JobInput {
@@ -47,15 +57,21 @@ class AtomicOutput {
   TextFile& file() { return file_; }
   // The output as the user named it, for messages.
   const std::string& name() const { return name_; }
-  // Closes the file (a failure throws RunTimeError) and renames the temporary over the target.
+  // Closes the file (a failure throws RunTimeError) and renames the temporary over the target;
+  // a stop request pending by then throws ProgramEnd instead, the target as it was.
   JobEnd Commit();
 
  private:
   void RemoveTemporary();
+  // Opens target_, an existing file that is not a regular one, checked as existing, to be
+  // written straight.
+  JobEnd OpenStraight(const struct stat& checked);
 
   std::string name_;
-  std::string target_;     // the file the temporary replaces, symbolic links followed
-  std::string temporary_;  // empty when the output is written straight
+  std::string target_;      // the file the temporary replaces, symbolic links followed
+  int folder_ = -1;         // the folder that holds target_, open while the temporary is made
+  std::string targetName_;  // target_'s name in folder_
+  std::string temporary_;   // the temporary's name in folder_; empty when written straight
   TextFile file_;
 };
 

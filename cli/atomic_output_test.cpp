@@ -1,18 +1,24 @@
 // A job's output file, written whole through its temporary file: the one opening of the
-// temporary file, and names at the folder's limit.
+// temporary file, names at the folder's limit, what may not be written through, the folder
+// moved meanwhile, a stop before the rename and the permissions handed over.
 #include "cli/atomic_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/recording_file_system.h"
+#include "stop/run_time_error.h"
+#include "stop/stop_signals.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 
@@ -22,9 +28,9 @@ namespace recording = file_system::recording;
 using recording::Call;
 using recording::Operation;
 
-std::set<std::string> FolderNames() {
+std::set<std::string> FolderNames(const std::string& folder = ".") {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.insert(entry.path().filename().string());
   }
   return names;
@@ -111,50 +117,203 @@ TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());
 }
 
-// A link that another user planted in a folder everyone may write to (as /tmp) is not
-// followed, as the kernel refuses to follow it on an open; one of the folder's owner, or of
-// the user, is. Changing a link's owner takes the superuser.
-TEST(AtomicOutputTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes the superuser";
+// What another user planted in a folder everyone may write to (as /tmp) is not written: a link
+// to anything, as the kernel refuses to follow it on an open, and a named pipe, whose reader
+// would get the output. The user's own are written, the folder owner's too. Changing a file's
+// owner takes the superuser.
+TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
   const CurrentScratchFolder scratch;
   ASSERT_TRUE(scratch.ok());
   ASSERT_EQ(0, ::mkdir("shared", 01777));
   ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
-  PutFile("victim.txt", "precious\n");
+  ASSERT_EQ(0, ::mkfifo("pipe.fifo", 0666));
   const std::string victim = scratch.path() + "/victim.txt";
-  ASSERT_EQ(0, ::symlink(victim.c_str(), "shared/out.asc"));
+  const std::string pipe = scratch.path() + "/pipe.fifo";
+  enum class Planted { kLink, kPipe };
   struct Case {
     const char* what;
-    uid_t linkOwner;
-    bool followed;
+    Planted planted;
+    std::string target;  // of a link
+    uid_t owner;
+    bool written;
   };
+  const uid_t other = 65534;
   const Case cases[] = {
-      {"another user's link", 65534, false},
-      {"the user's own link", ::geteuid(), true},
+      {"another user's link to a regular file", Planted::kLink, victim, other, false},
+      {"another user's link to a device", Planted::kLink, "/dev/null", other, false},
+      {"another user's link to a named pipe", Planted::kLink, pipe, other, false},
+      {"another user's named pipe", Planted::kPipe, "", other, false},
+      {"the user's own link to a regular file", Planted::kLink, victim, ::geteuid(), true},
+      {"the user's own link to a device", Planted::kLink, "/dev/null", ::geteuid(), true},
+      {"the user's own link to a named pipe", Planted::kLink, pipe, ::geteuid(), true},
+      {"the user's own named pipe", Planted::kPipe, "", ::geteuid(), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PutFile("victim.txt", "precious\n");
-    ASSERT_EQ(0, ::lchown("shared/out.asc", c.linkOwner, static_cast<gid_t>(-1)));
-    AtomicOutput output;
-    const JobEnd opened = output.Open("shared/out.asc");
-    if (!c.followed) {
+    std::filesystem::remove("shared/out.asc");
+    if (c.planted == Planted::kLink) {
+      ASSERT_EQ(0, ::symlink(c.target.c_str(), "shared/out.asc"));
+    } else {
+      ASSERT_EQ(0, ::mkfifo("shared/out.asc", 0666));
+    }
+    ASSERT_EQ(0, ::lchown("shared/out.asc", c.owner, static_cast<gid_t>(-1)));
+    const char* const fifo = c.planted == Planted::kPipe ? "shared/out.asc"
+                             : c.target == pipe          ? "pipe.fifo"
+                                                         : nullptr;
+    const int reader = fifo != nullptr ? ::open(fifo, O_RDONLY | O_NONBLOCK) : -1;
+    std::string received;
+    {
+      AtomicOutput output;
+      const JobEnd opened = output.Open("shared/out.asc");
+      if (c.written) {
+        ASSERT_TRUE(opened.done()) << opened.message;
+        output.file().Write("new");
+        output.file().WriteLn();
+        ASSERT_TRUE(output.Commit().done());
+      } else {
+        EXPECT_EQ(1, opened.status);
+        EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
+      }
+    }
+    if (reader >= 0) {
+      char buffer[64];
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) received.assign(buffer, static_cast<std::size_t>(n));
+      ::close(reader);
+    }
+    const bool toVictim = c.target == victim;
+    EXPECT_EQ(c.written && toVictim ? "new\r\n" : "precious\n", GetFile("victim.txt"));
+    EXPECT_EQ(c.written && fifo != nullptr ? "new\r\n" : "", received);
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("shared")) << "no temporary file left";
+  }
+}
+
+// A file that is not a regular one is written straight, opened once: should another file take
+// its name between the look and the opening, nothing is written, neither through a link that
+// takes the place of the name itself nor through one that now names another file.
+TEST(AtomicOutputTest, AFileWrittenStraightIsTheOneLookedAt) {
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  ASSERT_EQ(0, ::mkfifo("pipe.fifo", 0666));
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* before;  // where a link at name leads at the look; nullptr: name is the pipe
+  };
+  const Case cases[] = {
+      {"a link to a device, then to a regular file", "out.asc", "/dev/null"},
+      {"a named pipe, then a link to a regular file", "pipe.fifo", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("victim.txt", "precious\n");
+    if (c.before != nullptr) {
+      std::filesystem::remove(c.name);
+      ASSERT_EQ(0, ::symlink(c.before, c.name));
+    }
+    const int reader = ::open("pipe.fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    recording::Reset();
+    const std::string name = c.name;
+    recording::BeforeCall(Operation::kOpen, 1, [name] {
+      ASSERT_EQ(0, ::symlink("victim.txt", "swapped"));
+      ASSERT_EQ(0, ::rename("swapped", name.c_str()));
+    });
+    {
+      AtomicOutput output;
+      const JobEnd opened = output.Open(name);
       EXPECT_EQ(1, opened.status);
       EXPECT_NE(std::string::npos, opened.message.find("Permission denied")) << opened.message;
-      EXPECT_EQ("precious\n", GetFile("victim.txt"));
-      continue;
+      if (opened.done()) {
+        output.file().Write("new");
+        output.file().WriteLn();
+        output.Commit();
+      }
     }
-    ASSERT_TRUE(opened.done()) << opened.message;
+    recording::Reset();
+    ::close(reader);
+    EXPECT_EQ("precious\n", GetFile("victim.txt"));
+  }
+}
+
+// A stop that comes once the temporary file is closed but before it is renamed leaves the
+// file as it was, the temporary file removed; the job then ends by the signal.
+TEST(AtomicOutputTest, AStopBeforeTheRenameLeavesTheFileAsItWas) {
+  struct JobStop : stop_signals::StopCheck {
+    void CheckStop() override {
+      if (const int signal = stop_signals::PendingSignal()) throw ProgramEnd{128 + signal, signal};
+    }
+  } stop;
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  PutFile("out.asc", "old\r\n");
+  stop_signals::SetStopCheck(&stop);
+  {
+    AtomicOutput output;
+    ASSERT_TRUE(output.Open("out.asc").done());
+    output.file().Write("new");
+    output.file().WriteLn();
+    recording::Reset();
+    // As a signal would at the close of the temporary file.
+    recording::BeforeCall(Operation::kClose, 1,
+                          [] { stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM); });
+    EXPECT_THROW(output.Commit(), ProgramEnd);
+  }
+  recording::Reset();
+  stop_signals::SetStopCheck(nullptr);
+  stop_signals::Clear();
+  EXPECT_EQ("old\r\n", GetFile("out.asc"));
+  EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames()) << "no temporary file left";
+}
+
+// The temporary file lives in its folder, which may be moved while the job runs: it is
+// renamed over the file there, or removed from there, and never left behind.
+TEST(AtomicOutputTest, TheTemporaryFileGoesWhereItsFolderIsMoved) {
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  for (const bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "given up");
+    std::filesystem::remove_all("d");
+    std::filesystem::remove_all("d2");
+    std::filesystem::create_directory("d");
+    PutFile("d/out.asc", "old\r\n");
+    {
+      AtomicOutput output;
+      ASSERT_TRUE(output.Open("d/out.asc").done());
+      output.file().Write("new");
+      output.file().WriteLn();
+      std::filesystem::rename("d", "d2");
+      if (committed) {
+        EXPECT_TRUE(output.Commit().done());
+      }
+    }
+    EXPECT_EQ(committed ? "new\r\n" : "old\r\n", GetFile("d2/out.asc"));
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("d2")) << "no temporary file left";
+  }
+}
+
+// A replaced file keeps its permission bits, but not set-user-ID, set-group-ID and sticky: the
+// new file is the job's user's, who would hand them to what it now holds.
+TEST(AtomicOutputTest, AReplacedFileKeepsItsPermissionsButNoSetUserIdBits) {
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  const std::pair<mode_t, mode_t> cases[] = {
+      {0640, 0640}, {06777, 0777}, {04755, 0755}, {02750, 0750}, {01666, 0666}};
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(std::to_string(before));
+    PutFile("owned.txt", "old\r\n");
+    ASSERT_EQ(0, ::chmod("owned.txt", before));
+    AtomicOutput output;
+    ASSERT_TRUE(output.Open("owned.txt").done());
     output.file().Write("new");
     output.file().WriteLn();
     ASSERT_TRUE(output.Commit().done());
-    EXPECT_EQ("new\r\n", GetFile("victim.txt"));
+    struct stat info {};
+    ASSERT_EQ(0, ::stat("owned.txt", &info));
+    EXPECT_EQ(after, info.st_mode & 07777);
   }
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator("shared")) {
-    names.insert(entry.path().filename().string());
-  }
-  EXPECT_EQ(std::set<std::string>{"out.asc"}, names) << "no temporary file left";
 }
 
 }  // namespace

@@ -9,19 +9,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/suggestions.h"
 #include "files/file_system.h"
 #include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char* const kProgramUsage =
     "Usage: zem56 [-d DIR]\n"
-    "       zem56 list countries|years|variables [-d DIR]\n"
+    "       zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL]\n"
+    "                  [--count] [-d DIR]\n"
     "       zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
     "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
     "                    [--crlf] [--missing TEXT] [-d DIR] [-o FILE]\n"
@@ -53,6 +55,11 @@ constexpr const char* kUsage =
     "output went away); any other: the code of the run-time error that stopped the\n"
     "program.\n";
 
+const std::vector<JobOption> kProgramOptions = {
+    kDataSetFolderOption, kHelpOption, {"version", 0, OptionValue::kNone, "the program's version"}};
+
+namespace {
+
 constexpr const char* kVersion = "zem56 " ZEM56_VERSION "\n";
 
 // The usage or the version on standard output; one that cannot be written ends with status 1
@@ -66,9 +73,22 @@ int Print(const char* text) {
 }
 
 // A wrong argument: one line that names it and points to the usage.
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zem56: %s. Try 'zem56 --help'.\n", OneLine(what).c_str());
+int ArgumentError(const std::string& what) {
+  std::fprintf(stderr, "zem56: %s\n", OneLine(WithTryHelp(what, "zem56")).c_str());
   return 2;
+}
+
+// The option of the program without a value (--help, --version) that an argument names:
+// --NAME, or -L for its short name. The full-screen program's -d is read before.
+const JobOption* ProgramOption(const std::string& argument) {
+  for (const JobOption& o : kProgramOptions) {
+    if (o.value != OptionValue::kNone) continue;
+    if (argument == std::string("--") + o.name ||
+        (o.letter != 0 && argument == std::string("-") + o.letter)) {
+      return &o;
+    }
+  }
+  return nullptr;
 }
 
 // Standard output or standard error that the program was started without is held by
@@ -87,11 +107,11 @@ void HoldClosedOutputStreams() {
   }
 }
 
-// A job's check point: a stop signal ends the job there, the stack unwinding so that every
+// A job's stop check: a stop signal ends the job there, the stack unwinding so that every
 // file is written out and closed and the temporary output file removed by its owner.
-class JobStop : public stop_signals::Poller {
+class JobStop : public stop_signals::StopCheck {
  public:
-  void Poll() override {
+  void CheckStop() override {
     const int signal = stop_signals::PendingSignal();
     if (signal == 0) return;
     stop_signals::BeginStop();
@@ -101,16 +121,23 @@ class JobStop : public stop_signals::Poller {
 
 int RunArguments(int argc, char** argv) {
   const std::string first = argv[1];
-  for (const Job* job : {&kListJob, &kSubsetJob, &kConvertJob}) {
+  for (const Job* job : kJobs) {
     if (first == job->name) return RunJob(*job, argc - 1, argv + 1);
   }
-  if (first == "--help" || first == "-h" || first == "--version") {
+  if (const JobOption* option = ProgramOption(first)) {
     if (argc > 2)
-      return UsageError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
-    return Print(first == "--version" ? kVersion : kUsage);
+      return ArgumentError("unexpected argument \"" + std::string(argv[2]) + "\" after " + first);
+    return Print(std::string_view(option->name) == "version" ? kVersion : kProgramUsage);
   }
-  if (!first.empty() && first[0] == '-') return UsageError("unknown option " + first);
-  return UsageError("unknown job \"" + first + "\"");
+  std::vector<std::string_view> names;
+  if (first.compare(0, 2, "--") == 0) {
+    for (const JobOption& o : kProgramOptions) names.emplace_back(o.name);
+    return ArgumentError("unknown option " + first +
+                         CloseNames(std::string_view(first).substr(2), names, "--"));
+  }
+  if (!first.empty() && first[0] == '-') return ArgumentError("unknown option " + first);
+  for (const Job* job : kJobs) names.emplace_back(job->name);
+  return ArgumentError("unknown job \"" + first + "\"" + CloseNames(first, names, ""));
 }
 
 }  // namespace
@@ -124,15 +151,15 @@ int RunCommandLine(int argc, char** argv) {
     return 1;
   }
   JobStop stop;
-  stop_signals::SetPoller(&stop);
+  stop_signals::SetStopCheck(&stop);
   int status = 1;
   try {
     status = RunArguments(argc, argv);
   } catch (const ProgramEnd&) {
     // The signal that stopped the job ends it below.
   }
-  stop_signals::SetPoller(nullptr);
-  // A stop signal that came too late for a check point ends the process all the same.
+  stop_signals::SetStopCheck(nullptr);
+  // A stop signal that came too late for a stop check ends the process all the same.
   if (const int signal = stop_signals::PendingSignal()) stop_signals::EndAs(signal);
   stop_signals::Remove();
   return status;
@@ -147,7 +174,7 @@ ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder) {
   std::string value;
   if (first == "-d" || first == "--dir") {
     if (argc < 3) {
-      UsageError(first + " needs a value, the folder that holds the data set");
+      ArgumentError(first + " needs a value, the folder that holds the data set");
       return ProgramStart::kRefused;
     }
     value = argv[next++];
@@ -159,22 +186,22 @@ ProgramStart ReadScreenArguments(int argc, char** argv, std::string& folder) {
     return ProgramStart::kCommandLine;
   }
   if (JobEnd end = TakeDirectory(value, folder); !end.done()) {
-    UsageError(end.message);
+    ArgumentError(end.message);
     return ProgramStart::kRefused;
   }
   struct stat info {};
   if (file_system::Stat(folder.c_str(), &info) != 0) {
     const int error = errno;
-    UsageError("-d \"" + folder + "\" is not a folder (" + std::strerror(error) + ")");
+    ArgumentError("-d \"" + folder + "\" is not a folder (" + std::strerror(error) + ")");
     return ProgramStart::kRefused;
   }
   if (!S_ISDIR(info.st_mode)) {
-    UsageError("-d \"" + folder + "\" is not a folder");
+    ArgumentError("-d \"" + folder + "\" is not a folder");
     return ProgramStart::kRefused;
   }
   if (next < argc) {
-    UsageError("unexpected argument \"" + std::string(argv[next]) +
-               "\" after -d DIR; a job takes -d after its name (zem56 list countries -d DIR)");
+    ArgumentError("unexpected argument \"" + std::string(argv[next]) +
+                  "\" after -d DIR; a job takes -d after its name (zem56 list countries -d DIR)");
     return ProgramStart::kRefused;
   }
   return ProgramStart::kScreens;

@@ -4,6 +4,16 @@
 #define ZEM56_CLI_COMMAND_LINE_H_
 
 #include <string>
+#include <vector>
+
+#include "cli/job_arguments.h"
+
+// The program's --help: its usage, with every job's forms.
+extern const char* const kProgramUsage;
+
+// The options of the program without a job: -d / --dir (for the full-screen program),
+// -h / --help and --version.
+extern const std::vector<JobOption> kProgramOptions;
 
 // Runs what argv[1..argc-1] (at least one argument) asks for and gives back the exit status:
 // --help alone prints the usage and gives 0, --version alone "zem56 " and the version (1 when

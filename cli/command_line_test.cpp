@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +74,8 @@ class CommandLineTest : public ::testing::Test {
     dir_.Put("short.asc", data_.Line(1, 1) + "\r\n    2  \"Country 1\"\r\n");
     dir_.Put("tabbed.asc", data_.Line(1, 1) + "\t1\r\n");
     dir_.Put("unix.asc", data_.Line(1, 1) + "\n" + data_.Line(1, 2) + "\n");
+    // A line with two values, where the data set has four variables.
+    dir_.Put("cut.asc", "    1  \"Country 1\"  1990  5.5  .\r\n");
     std::filesystem::create_directory(dir_.File("tabname"));
     std::string tabName = data_.Index();
     tabName.replace(tabName.find("V02   "), 6, "V\t2   ");
@@ -123,7 +127,9 @@ const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, "Usage: zem56 [-d DIR]"},
     {"ShortHelp", {"-h"}, "Usage: zem56 [-d DIR]"},
     {"Version", {"--version"}, "zem56 1.0.0"},
-    {"ListHelp", {"list", "--help"}, "Usage: zem56 list countries|years|variables [-d DIR]"},
+    {"ListHelp",
+     {"list", "--help"},
+     "Usage: zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL]"},
     {"SubsetHelp",
      {"subset", "--help"},
      "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]"},
@@ -155,6 +161,134 @@ TEST_F(CommandLineTest, ListsTheCatalogueWithoutThePadding) {
   EXPECT_EQ("V01\nV02\nV03\nV04\n", Run({"list", "variables", "-d", "upper"}).out);
 }
 
+// The list with a selection: what it prints, and that it is what the subset job ticks with the
+// same selection (the other two selections all), read off the subset's lines: their country
+// names, their years, or the names of its header line.
+struct ListCase {
+  const char* name;
+  std::vector<std::string> args;  // after "list"
+  const char* out;                // or the first line of standard error, with status 2
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+const ListCase kListCases[] = {
+    {"Pattern", {"countries", "-c", "C0*"}, "C02\tCountry 2\nC03\tCountry 3\n"},
+    {"NameAndCode", {"countries", "-c", "country 3, 01"}, "01\tCountry 1\nC03\tCountry 3\n"},
+    {"Range", {"years", "-y", "1991-1993"}, "1991\n1992\n1993\n"},
+    {"RepeatedSelection", {"years", "-y", "1994", "--years=1990"}, "1990\n1994\n"},
+    {"Bracket", {"variables", "-v", "v0[42]"}, "V02\nV04\n"},
+    {"All", {"variables", "-v", "all"}, "V01\nV02\nV03\nV04\n"},
+    {"Count", {"countries", "--count", "-c", "C0*"}, "2\n"},
+    {"CountOfTheWholeList", {"years", "--count"}, "5\n"},
+    {"AnotherKindIsCheckedOnly",
+     {"years", "-c", "C02", "-v", "V01"},
+     "1990\n1991\n1992\n1993\n1994\n"},
+    {"MisspeltName",
+     {"countries", "-c", "Cuntry 2"},
+     "zem56 list: -c \"Cuntry 2\" is no country's code or name; did you mean \"Country 2\", "
+     "\"Country 1\" or \"Country 3\"? Try 'zem56 list --help'."},
+    {"YearOutside",
+     {"years", "-y", "1990-1995"},
+     "zem56 list: -y \"1990-1995\": 1995 is not in the data set; the data set has the years 1990 "
+     "to 1994. Try 'zem56 list --help'."},
+    {"ErrorInTheOtherKind",
+     {"countries", "-v", "V01,,V02"},
+     "zem56 list: -v \"V01,,V02\" has an empty entry; separate variable names by single commas. "
+     "Try 'zem56 list --help'."},
+};
+
+class ListSelectionTest : public CommandLineTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  // The entries of the list's kind that the subset job's output holds, in its order, each
+  // once: the variables of its header line, or the country names or years of the lines after
+  // it.
+  static std::vector<std::string> Ticked(const std::string& kind, const std::string& subset) {
+    std::vector<std::string> entries;
+    const auto add = [&](std::string entry) {
+      const std::size_t end = entry.find_last_not_of(' ');
+      entry = entry.substr(0, end + 1);
+      if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+        entries.push_back(entry);
+      }
+    };
+    std::istringstream lines(subset);
+    std::string header;
+    std::getline(lines, header);
+    if (kind == "variables") {
+      // "Line"\t"Country"\t"Year"\t"V01   "...
+      for (std::size_t at = header.find('\t', header.find('\t', header.find('\t') + 1) + 1);
+           at != std::string::npos; at = header.find('\t', at + 1)) {
+        const std::size_t open = at + 2;
+        add(header.substr(open, header.find('"', open) - open));
+      }
+      return entries;
+    }
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t open = line.find('"') + 1;
+      const std::size_t close = line.find('"', open);
+      if (kind == "countries") add(line.substr(open, close - open));
+      if (kind == "years") {
+        std::istringstream rest(line.substr(close + 1));
+        std::string year;
+        rest >> year;
+        add(year);
+      }
+    }
+    return entries;
+  }
+};
+
+TEST_P(ListSelectionTest, ListsWhatTheSubsetTicks) {
+  const ListCase& c = GetParam();
+  std::vector<std::string> list = {"list"};
+  list.insert(list.end(), c.args.begin(), c.args.end());
+  const ProgramRun run = Run(list);
+  // The same selection given to the subset job, "all" for the one not given.
+  std::vector<std::string> subset = {"subset", "--header"};
+  bool count = false;
+  for (const char* option : {"-c", "-y", "-v"}) {
+    bool given = false;
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+      const std::string& arg = c.args[i];
+      const bool longForm = arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos;
+      if (arg == option || (longForm && arg[2] == option[1])) {
+        subset.push_back(arg);
+        if (!longForm) subset.push_back(c.args[++i]);
+        given = true;
+      }
+      if (arg == "--count") count = true;
+    }
+    if (!given) subset.insert(subset.end(), {option, "all"});
+  }
+  const ProgramRun subsetRun = Run(subset);
+  if (subsetRun.status != 0) {
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ(c.out, run.err.substr(0, run.err.size() - 1));
+    std::string subsetError = subsetRun.firstErrorLine();
+    subsetError.replace(subsetError.find("subset: "), 6, "list");
+    subsetError.replace(subsetError.rfind("subset --help"), 6, "list");
+    EXPECT_EQ(subsetError, run.firstErrorLine()) << "the subset's refusal, word for word";
+    EXPECT_EQ("", run.out);
+    return;
+  }
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(c.out, run.out);
+  const std::vector<std::string> ticked = Ticked(c.args[0], subsetRun.out);
+  if (count) {
+    EXPECT_EQ(std::to_string(ticked.size()) + "\n", run.out);
+    return;
+  }
+  std::vector<std::string> listed;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    listed.push_back(line.substr(line.find('\t') + 1));
+  EXPECT_EQ(ticked, listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListSelectionTest, ::testing::ValuesIn(kListCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A name that holds a comma is one entry of a list, not two, beside a name that is its start.
 TEST_F(CommandLineTest, NamesThatHoldACommaSelectAsNames) {
   std::string index = data_.Index();
@@ -181,16 +315,154 @@ TEST_F(CommandLineTest, NamesThatHoldACommaSelectAsNames) {
   }
   EXPECT_EQ("01\tKorea, Rep.", Run({"list", "countries", "-d", "comma"}).firstOutputLine());
   EXPECT_EQ(
-      "zem56 subset: -c \"Rep.\" is no country's code or name; zem56 list countries shows them",
+      "zem56 subset: -c \"Rep.\" is no country's code or name; zem56 list countries shows them. "
+      "Try 'zem56 subset --help'.",
       Run({"subset", "-d", "comma", "-c", "Korea,Rep.", "-y", "all", "-v", "all"})
           .firstErrorLine());
 }
 
-// One piece of bad input: its status, and the first line of standard error.
+// Names as every job shows and takes them, in a UTF-8 locale and in the C locale: a name with
+// a code page 437 letter (0x93, o with a circumflex), a tab, a line feed and an escape
+// sequence. list shows each entry on one line and lets no control character through, a
+// selection takes a name as list shows it, and a suggestion or an error shows it the same way.
+struct NameCase {
+  const char* name;
+  const char* locale;
+  std::vector<std::string> args;  // after "-d", "names"
+  int status;
+  std::string out;         // what the job writes, or
+  const char* sameAsCode;  // for a subset: the -c of the same subset by code
+  std::string firstError;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kNamesUtf8 =
+    "CI\tC\xC3\xB4te d'Ivoire\nTAB\tTab\\there\nLFS\tLine\\nfeed\nESC\tx\\x1B[2Jy\n";
+const std::string kNamesBytes =
+    "CI\tC\\x93te d'Ivoire\nTAB\tTab\\there\nLFS\tLine\\nfeed\nESC\tx\\x1B[2Jy\n";
+
+const NameCase kNameCases[] = {
+    {"ListUtf8", "C.UTF-8", {"list", "countries"}, 0, kNamesUtf8, nullptr, ""},
+    {"ListBytes", "C", {"list", "countries"}, 0, kNamesBytes, nullptr, ""},
+    {"CodePageByName", "C.UTF-8", {"subset", "-c", "c\xC3\xB4te d'ivoire"}, 0, "", "CI", ""},
+    {"CodePageByEscape", "C", {"subset", "-c", "C\\x93te d'Ivoire"}, 0, "", "CI", ""},
+    {"CodePageByByte", "C", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
+    // A byte that is no UTF-8 stands for itself, as the data file has it.
+    {"CodePageByByteInUtf8", "C.UTF-8", {"subset", "-c", "C\x93te d'Ivoire"}, 0, "", "CI", ""},
+    {"TabByName", "C.UTF-8", {"subset", "-c", "Tab\\there"}, 0, "", "TAB", ""},
+    {"LineFeedByName", "C.UTF-8", {"subset", "-c", "line\\nfeed,Tab\\there"}, 0, "", "LFS,TAB", ""},
+    {"EscapeByName", "C", {"subset", "-c", "x\\x1b[2Jy"}, 0, "", "ESC", ""},
+    {"EscapeByPattern", "C.UTF-8", {"subset", "-c", "x\\x1B*"}, 0, "", "ESC", ""},
+    {"SuggestionUtf8",
+     "C.UTF-8",
+     {"subset", "-c", "Cote d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Cote d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\xC3\xB4te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"SuggestionBytes",
+     "C",
+     {"subset", "-c", "Cote d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Cote d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\\x93te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"SuggestionOfControls",
+     "C.UTF-8",
+     {"subset", "-c", "Tab here,Line feed"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"Tab here\" is no country's code or name; did you mean "
+     "\"Tab\\there\"? Try 'zem56 subset --help'."},
+    {"SuggestionOfAnEscape",
+     "C.UTF-8",
+     {"subset", "-c", "x2Jy"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"x2Jy\" is no country's code or name; did you mean "
+     "\"x\\x1B[[]2Jy\"? Try 'zem56 subset --help'."},
+    {"ErrorOfACharacterNoNameHolds",
+     "C.UTF-8",
+     {"subset", "-c", "C\xC5\x8Dte d'Ivoire"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"C\xC5\x8Dte d'Ivoire\" is no country's code or name; did you mean "
+     "\"C\xC3\xB4te d'Ivoire\"? Try 'zem56 subset --help'."},
+    {"ErrorOfControlsTyped",
+     "C.UTF-8",
+     {"subset", "-c",
+      "\x1B]0;owned\x07\xC2\x9B"
+      "2J\x93"},
+     2,
+     "",
+     nullptr,
+     "zem56 subset: -c \"\\x1B]0;owned\\x07\\xC2\\x9B2J\\x93\" is no country's code or name; "
+     "zem56 list countries shows them. Try 'zem56 subset --help'."},
+};
+
+class NameTextTest : public CommandLineTest, public ::testing::WithParamInterface<NameCase> {
+ protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    const FixtureDataSet shape{4, 1, 2, 1990};
+    std::filesystem::create_directory(dir_.File("names"));
+    PutDataSet(std::string("4 1 2 1990") + " CIC\x93te d'Ivoire " + "TABTab\there      " +
+                   "LFSLine\nfeed     " + "ESCx\x1B[2Jy        " + "V01   " + "\r\n",
+               shape.Data(), dir_.File("names"));
+  }
+
+  // The program run with LC_ALL set to locale.
+  ProgramRun RunIn(const char* locale, std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"-d", "names"});
+    if (args[0] == "subset") args.insert(args.end(), {"-y", "1991", "-v", "all"});
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LC_ALL", locale, 1);
+    ProgramRun run = Run(args);
+    if (before != nullptr) {
+      setenv("LC_ALL", kept.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    return run;
+  }
+};
+
+TEST_P(NameTextTest, OneTextForANameInEveryJob) {
+  const NameCase& c = GetParam();
+  const ProgramRun run = RunIn(c.locale, c.args);
+  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ(c.firstError, run.firstErrorLine());
+  EXPECT_EQ(c.firstError.empty() ? "" : c.firstError + "\n", run.err) << "one line";
+  if (c.sameAsCode == nullptr) {
+    EXPECT_EQ(c.out, run.out);
+  } else {
+    const ProgramRun byCode = RunIn(c.locale, {"subset", "-c", c.sameAsCode});
+    EXPECT_EQ(0, byCode.status);
+    EXPECT_NE("", byCode.out);
+    EXPECT_EQ(byCode.out, run.out);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameTextTest, ::testing::ValuesIn(kNameCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// One piece of bad input: what it is, and the first line of standard error. A usage error
+// (about the command line) ends with the way to the --help of the job, or of the program;
+// bad data (a file named, the data set, a line of the input) and an I/O failure say their
+// own way out.
+enum Kind { kUsage, kBadData, kIoFailure };
+
 struct BadCase {
   const char* name;
   std::vector<std::string> args;
-  int status;
+  Kind kind;
   const char* firstLine;
 };
 
@@ -200,371 +472,477 @@ const BadCase kBadCases[] = {
     // Arguments the program does not know: one line that names them.
     {"UnknownProgramOption",
      {"--frobnicate"},
-     2,
+     kUsage,
      "zem56: unknown option --frobnicate. Try 'zem56 --help'."},
-    {"UnknownJob", {"sort"}, 2, "zem56: unknown job \"sort\". Try 'zem56 --help'."},
+    {"UnknownJob", {"sort"}, kUsage, "zem56: unknown job \"sort\". Try 'zem56 --help'."},
+    // A job or a long option within two edits of one there is, or the start of one: suggested.
+    {"MisspeltJob",
+     {"subst"},
+     kUsage,
+     "zem56: unknown job \"subst\"; did you mean \"subset\"? Try 'zem56 --help'."},
+    {"SwappedLettersInAJob",
+     {"lsit", "years"},
+     kUsage,
+     "zem56: unknown job \"lsit\"; did you mean \"list\"? Try 'zem56 --help'."},
+    {"StartOfAJob",
+     {"conv", "in.asc"},
+     kUsage,
+     "zem56: unknown job \"conv\"; did you mean \"convert\"? Try 'zem56 --help'."},
+    {"MisspeltProgramOption",
+     {"--hep"},
+     kUsage,
+     "zem56: unknown option --hep; did you mean \"--help\"? Try 'zem56 --help'."},
+    {"MisspeltJobOption",
+     {"convert", "--separater", ",", "in.asc", "-o", "new.asc"},
+     kUsage,
+     "zem56 convert: unknown option --separater; did you mean \"--separator\"? Try 'zem56 "
+     "convert --help'."},
+    {"MisspeltOptionWithItsValue",
+     {"subset", "-c", "all", "-y", "all", "--varibles=all", "-o", "new.asc"},
+     kUsage,
+     "zem56 subset: unknown option --varibles; did you mean \"--variables\"? Try 'zem56 subset "
+     "--help'."},
+    {"MisspeltHelpOfAJob",
+     {"list", "--hlep"},
+     kUsage,
+     "zem56 list: unknown option --hlep; did you mean \"--help\"? Try 'zem56 list --help'."},
+    {"ShortOptionGetsNoSuggestion",
+     {"list", "years", "-x"},
+     kUsage,
+     "zem56 list: unknown option -x. Try 'zem56 list --help'."},
     {"VersionAndMore",
      {"--version", "now"},
-     2,
+     kUsage,
      "zem56: unexpected argument \"now\" after --version. Try 'zem56 --help'."},
     {"HelpAndMore",
      {"--help", "subset"},
-     2,
+     kUsage,
      "zem56: unexpected argument \"subset\" after --help. Try 'zem56 --help'."},
-    {"LineEndInAJob", {"sub\nset"}, 2, "zem56: unknown job \"sub\\nset\". Try 'zem56 --help'."},
+    {"LineEndInAJob",
+     {"sub\nset"},
+     kUsage,
+     "zem56: unknown job \"sub\\nset\"; did you mean \"subset\"? Try 'zem56 --help'."},
     {"UnknownCountry",
      {"subset", "-c", "Atlantis", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -c \"Atlantis\" is no country's code or name; zem56 list countries shows them"},
+     kUsage,
+     "zem56 subset: -c \"Atlantis\" is no country's code or name; zem56 list countries shows them. "
+     "Try 'zem56 subset --help'."},
     {"Misspelt",
      {"subset", "-c", "Cuntry 2", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -c \"Cuntry 2\" is no country's code or name; did you mean \"Country 2\", "
-     "\"Country 1\" or \"Country 3\"?"},
+     "\"Country 1\" or \"Country 3\"? Try 'zem56 subset --help'."},
     {"PatternMatchingNothing",
      {"subset", "-c", "C0*", "-y", "all", "-v", "X*", "-o", "new.asc"},
-     2,
-     "zem56 subset: -v \"X*\" matches no variable's name; zem56 list variables shows them"},
+     kUsage,
+     "zem56 subset: -v \"X*\" matches no variable's name; zem56 list variables shows them. Try "
+     "'zem56 subset --help'."},
     {"UnknownVariable",
      {"subset", "-c", "all", "-y", "all", "-v", "V01,GDP", "-o", "old.asc"},
-     2,
-     "zem56 subset: -v \"GDP\" is no variable's name; zem56 list variables shows them"},
+     kUsage,
+     "zem56 subset: -v \"GDP\" is no variable's name; zem56 list variables shows them. Try 'zem56 "
+     "subset --help'."},
     {"YearOutside",
      {"subset", "-c", "all", "-y", "1989-1991", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -y \"1989-1991\": 1989 is not in the data set; the data set has the years "
-     "1990 to 1994"},
+     "1990 to 1994. Try 'zem56 subset --help'."},
     {"NotAYear",
      {"subset", "-c", "all", "-y", "1990-l991", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -y \"1990-l991\" is not a year or a range of years; write 1990 or 1960-1990"},
+     kUsage,
+     "zem56 subset: -y \"1990-l991\" is not a year or a range of years; write 1990 or 1960-1990. "
+     "Try 'zem56 subset --help'."},
     {"NegativeYearOutside",
      {"subset", "-c", "all", "-y", "-2", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -y \"-2\": -2 is not in the data set; the data set has the years 1990 to "
-     "1994"},
+     "1994. Try 'zem56 subset --help'."},
     {"NegativeYearOutsideNegativeYears",
      {"subset", "-d", "negative", "-c", "all", "-y", "-3--1", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -y \"-3--1\": -3 is not in the data set; the data set has the years -2 to "
-     "2"},
+     "2. Try 'zem56 subset --help'."},
     {"WrappedRangeBackwards",
      {"subset", "-d", "wrapped", "-c", "all", "-y", "-32768-32767", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -y \"-32768-32767\" runs backwards; write the earlier year first"},
+     kUsage,
+     "zem56 subset: -y \"-32768-32767\" runs backwards; write the earlier year first. Try 'zem56 "
+     "subset --help'."},
     {"RangeBackwards",
      {"subset", "-c", "all", "-y", "1994-1990", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -y \"1994-1990\" runs backwards; write the earlier year first"},
+     kUsage,
+     "zem56 subset: -y \"1994-1990\" runs backwards; write the earlier year first. Try 'zem56 "
+     "subset --help'."},
     {"EmptySelection",
      {"subset", "-c", "", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
+     kUsage,
+     "zem56 subset: -c is empty; give country codes or names separated by commas, or all. Try "
+     "'zem56 subset --help'."},
     {"EmptyFirstSelection",
      {"subset", "-c", "", "-c", "C02", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -c is empty; give country codes or names separated by commas, or all"},
+     kUsage,
+     "zem56 subset: -c is empty; give country codes or names separated by commas, or all. Try "
+     "'zem56 subset --help'."},
     {"EmptyLastSelection",
      {"subset", "-c", "all", "-y", "1990", "-y", " ", "-v", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: -y is empty; give years or ranges of years separated by commas, or all"},
+     kUsage,
+     "zem56 subset: -y is empty; give years or ranges of years separated by commas, or all. Try "
+     "'zem56 subset --help'."},
     {"EmptyEntryLast",
      {"subset", "-c", "all", "-y", "all", "-v", "V01,", "-o", "new.asc"},
-     2,
-     "zem56 subset: -v \"V01,\" has an empty entry; separate variable names by single commas"},
+     kUsage,
+     "zem56 subset: -v \"V01,\" has an empty entry; separate variable names by single commas. Try "
+     "'zem56 subset --help'."},
     {"EmptyEntry",
      {"subset", "-c", "C02,,C03", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -c \"C02,,C03\" has an empty entry; separate country codes or names by "
-     "single commas"},
+     "single commas. Try 'zem56 subset --help'."},
+    {"NoCountries",
+     {"subset", "-y", "all", "-v", "all", "-o", "new.asc"},
+     kUsage,
+     "zem56 subset: which countries? give -c with codes or names, or -c all. Try 'zem56 subset "
+     "--help'."},
+    {"NoYears",
+     {"subset", "-c", "all", "-v", "all", "-o", "new.asc"},
+     kUsage,
+     "zem56 subset: which years? give -y with years or ranges, or -y all. Try 'zem56 subset "
+     "--help'."},
     {"NoVariables",
      {"subset", "-c", "all", "-y", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: which variables? give -v with names, or -v all"},
+     kUsage,
+     "zem56 subset: which variables? give -v with names, or -v all. Try 'zem56 subset --help'."},
     {"Operand",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: \"new.asc\" is not an option; the subset takes its choices from -c, -y and "
      "-v. Try 'zem56 subset --help'."},
     {"UnknownOption",
      {"subset", "--countrys", "all", "-o", "new.asc"},
-     2,
-     "zem56 subset: unknown option --countrys. Try 'zem56 subset --help'."},
+     kUsage,
+     "zem56 subset: unknown option --countrys; did you mean \"--countries\"? Try 'zem56 subset "
+     "--help'."},
     {"UnknownLetterInAGroup",
      {"convert", "--separator=,", "-zh", "in.asc", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: unknown option -z. Try 'zem56 convert --help'."},
     {"ValueMissingInAGroup",
      {"list", "years", "-hd"},
-     2,
+     kUsage,
      "zem56 list: -d needs a value. Try 'zem56 list --help'."},
     {"LineEndInAnOption",
      {"subset", "--coun\ntries=all", "-o", "new.asc"},
-     2,
-     "zem56 subset: unknown option --coun\\ntries. Try 'zem56 subset --help'."},
+     kUsage,
+     "zem56 subset: unknown option --coun\\ntries; did you mean \"--countries\"? Try 'zem56 "
+     "subset --help'."},
     {"LineEndInASelection",
      {"subset", "-c", "Atl\r\nantis", "-y", "all", "-v", "all", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: -c \"Atl\\r\\nantis\" is no country's code or name; zem56 list countries "
-     "shows them"},
+     "shows them. Try 'zem56 subset --help'."},
     {"ControlCharacterInAFileName",
      {"convert", "in\x1b[2J.asc", "-o", "new.asc"},
-     2,
+     kBadData,
      "zem56 convert: in\\x1B[2J.asc cannot be read (No such file or directory); name a file in "
      "the data line layout, or - for standard input"},
     {"ValueForAFlag",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--header=no", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: --header takes no value. Try 'zem56 subset --help'."},
     {"AmbiguousOption",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--he", "-o", "new.asc"},
-     2,
-     "zem56 subset: --he could be --header or --help; write more of it"},
+     kUsage,
+     "zem56 subset: --he could be --header or --help; write more of it. Try 'zem56 subset "
+     "--help'."},
     {"NoValue",
      {"subset", "-o", "new.asc", "-c"},
-     2,
+     kUsage,
      "zem56 subset: -c needs a value. Try 'zem56 subset --help'."},
     {"OutputIsTheDataFile",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.asc"},
-     2,
+     kBadData,
      "zem56 subset: -o zem56.asc is the data set's data file; write to another file"},
     {"OutputIsTheIndexFile",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "ZEM56.IDX"},
-     2,
+     kBadData,
      "zem56 subset: -o ZEM56.IDX is the data set's index file; write to another file"},
     // A name that the look-up of the data set's files, in any letter case, would take for one
     // of them, whether that file is there or not, and wherever the path to its folder goes.
     {"OutputIsTheDataFileInOtherLetterCase",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "zem56.ASC"},
-     2,
+     kBadData,
      "zem56 subset: -o zem56.ASC would be taken for the data set's data file; write to another "
      "file"},
     {"OutputIsTheIndexInOtherLetterCase",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o", "upper/ZEM56.IDX"},
-     2,
+     kBadData,
      "zem56 subset: -o upper/ZEM56.IDX would be taken for the data set's index file; write to "
      "another file"},
     {"OutputInTheFolderNamedAnotherWay",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o",
       "sub/.././upper/Zem56.Asc"},
-     2,
+     kBadData,
      "zem56 subset: -o sub/.././upper/Zem56.Asc would be taken for the data set's data file; "
      "write to another file"},
     {"OutputThroughALinkToTheFolder",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "upper", "-o", "uplink/zem56.IDX"},
-     2,
+     kBadData,
      "zem56 subset: -o uplink/zem56.IDX would be taken for the data set's index file; write to "
      "another file"},
     {"OutputIsAHardLinkToTheDataFile",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "hard.asc"},
-     2,
+     kBadData,
      "zem56 subset: -o hard.asc is the data set's data file; write to another file"},
     {"OutputIsASymbolicLinkToTheIndex",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "index.link"},
-     2,
+     kBadData,
      "zem56 subset: -o index.link is the data set's index file; write to another file"},
     {"ConvertOutputIsTheIndexInOtherLetterCase",
      {"convert", "in.asc", "-o", "./zem56.idx"},
-     2,
+     kBadData,
      "zem56 convert: -o ./zem56.idx would be taken for the data set's index file; write to "
      "another file"},
     {"ConvertOutputIsAHardLinkToTheInput",
      {"convert", "in.asc", "-o", "in.hard"},
-     2,
+     kBadData,
      "zem56 convert: -o in.hard is the input; write to another file"},
     {"EmptyFolderName",
      {"list", "-d", "", "years"},
-     2,
-     "zem56 list: -d is empty; name a folder, or leave -d out for the current one"},
+     kUsage,
+     "zem56 list: -d is empty; name a folder, or leave -d out for the current one. Try 'zem56 list "
+     "--help'."},
     {"EmptyInputName",
      {"convert", "", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: INPUT is empty; name a file in the data line layout, or - for standard "
-     "input"},
+     "input. Try 'zem56 convert --help'."},
     {"EmptyOutputName",
      {"convert", "in.asc", "-o", ""},
-     2,
-     "zem56 convert: -o is empty; name a file, or - for standard output"},
+     kUsage,
+     "zem56 convert: -o is empty; name a file, or - for standard output. Try 'zem56 convert "
+     "--help'."},
     {"OutputIsAFolder",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "sub"},
-     2,
+     kBadData,
      "zem56 subset: -o sub is a folder; name a file"},
     {"NoDataSet",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "sub", "-o", "new.asc"},
-     2,
+     kBadData,
      "zem56 subset: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
     {"NoIndexFile",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "noindex", "-o", "new.asc"},
-     2,
+     kBadData,
      "zem56 subset: noindex/ZEM56.IDX is missing or unreadable (No such file or directory); -d "
      "names the folder that holds zem56.asc and ZEM56.IDX, now noindex"},
     {"BrokenIndex",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-d", "broken"},
-     2,
+     kBadData,
      "zem56 subset: broken/ZEM56.IDX is not an index file: its first four entries are not all "
      "whole numbers"},
     {"SettingTooLong",
      {"convert", "--separator", "12345678", "in.asc", "-o", "new.asc"},
-     2,
-     "zem56 convert: --separator \"12345678\" has 8 characters; a setting holds at most 7"},
+     kUsage,
+     "zem56 convert: --separator \"12345678\" has 8 characters; a setting holds at most 7. Try "
+     "'zem56 convert --help'."},
     {"NoSpaces",
      {"convert", "--separator", "spaces=0", "in.asc", "-o", "old.asc"},
-     2,
+     kUsage,
      "zem56 convert: --separator \"spaces=0\": the count of blanks must be 1 to 7, as in "
-     "spaces=3"},
+     "spaces=3. Try 'zem56 convert --help'."},
     {"TooManySpaces",
      {"convert", "--separator", "spaces=8", "in.asc", "-o", "old.asc"},
-     2,
+     kUsage,
      "zem56 convert: --separator \"spaces=8\": the count of blanks must be 1 to 7, as in "
-     "spaces=3"},
+     "spaces=3. Try 'zem56 convert --help'."},
     {"ControlCharacter",
      {"convert", "--missing", "\t", "in.asc", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: --missing holds a control character; a setting takes printable characters "
-     "only (--separator tab gives a tab)"},
+     "only. Try 'zem56 convert --help'."},
+    {"ControlCharacterInTheSeparator",
+     {"convert", "--separator", "a\tb", "in.asc", "-o", "new.asc"},
+     kUsage,
+     "zem56 convert: --separator holds a control character; a setting takes printable "
+     "characters only (--separator tab gives a tab). Try 'zem56 convert --help'."},
     {"OutputIsTheInput",
      {"convert", "in.asc", "-o", "in.asc"},
-     2,
+     kBadData,
      "zem56 convert: -o in.asc is the input; write to another file"},
     {"OutputIsTheDataSet",
      {"convert", "in.asc", "-o", "zem56.asc"},
-     2,
+     kBadData,
      "zem56 convert: -o zem56.asc is the data set's data file; write to another file"},
     {"NoInputFile",
      {"convert", "missing.asc", "-o", "new.asc"},
-     2,
+     kBadData,
      "zem56 convert: missing.asc cannot be read (No such file or directory); name a file in the "
      "data line layout, or - for standard input"},
     {"NoInput",
      {"convert", "-o", "new.asc"},
-     2,
-     "zem56 convert: which file? name the file to convert, or - for standard input"},
+     kUsage,
+     "zem56 convert: which file? name the file to convert, or - for standard input. Try 'zem56 "
+     "convert --help'."},
     {"TwoInputs",
      {"convert", "in.asc", "old.asc", "-o", "new.asc"},
-     2,
-     "zem56 convert: one input file at a time; more than one was named"},
+     kUsage,
+     "zem56 convert: one input file at a time; more than one was named. Try 'zem56 convert "
+     "--help'."},
+    {"NoList",
+     {"list"},
+     kUsage,
+     "zem56 list: which list? name countries, years or variables. Try 'zem56 list --help'."},
+    {"TwoLists",
+     {"list", "years", "countries"},
+     kUsage,
+     "zem56 list: one list at a time; name countries, years or variables. Try 'zem56 list "
+     "--help'."},
+    {"MisspeltList",
+     {"list", "contries"},
+     kUsage,
+     "zem56 list: \"contries\" is not a list; name countries, years or variables; did you mean "
+     "\"countries\"? Try 'zem56 list --help'."},
     {"UnknownList",
      {"list", "codes"},
-     2,
+     kUsage,
      "zem56 list: \"codes\" is not a list; name countries, years or variables. Try 'zem56 list "
      "--help'."},
     {"LineEndInAList",
      {"list", "years\n"},
-     2,
-     "zem56 list: \"years\\n\" is not a list; name countries, years or variables. Try 'zem56 list "
-     "--help'."},
+     kUsage,
+     "zem56 list: \"years\\n\" is not a list; name countries, years or variables; did you mean "
+     "\"years\"? Try 'zem56 list --help'."},
     {"ListWithoutDataSet",
      {"list", "countries", "-d", "sub"},
-     2,
+     kBadData,
      "zem56 list: sub/zem56.asc is missing or unreadable (No such file or directory); -d names "
      "the folder that holds zem56.asc and ZEM56.IDX, now sub"},
     {"HeaderWithFormat",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--header", "--format", "csv", "-o",
       "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: --header is for the data line layout; a table (--format) has its header row "
      "without it, and --no-header leaves that out. Try 'zem56 subset --help'."},
     {"NoHeaderWithoutFormat",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--no-header", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: --no-header needs --format csv or --format tsv. Try 'zem56 subset --help'."},
     {"CrlfWithoutFormat",
      {"convert", "--crlf", "in.asc", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: --crlf needs --format csv or --format tsv. Try 'zem56 convert --help'."},
     {"SubsetMissingWithoutFormat",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--missing", "NA", "-o", "old.asc"},
-     2,
+     kUsage,
      "zem56 subset: --missing needs --format csv or --format tsv; a subset in the data line "
      "layout keeps its lone . for a missing value. Try 'zem56 subset --help'."},
     {"UnknownFormat",
      {"convert", "--format", "xlsx", "in.asc", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: --format \"xlsx\" is not a table format; give csv or tsv. Try 'zem56 "
      "convert --help'."},
     {"TableMissingTooLong",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "missing",
       "--missing", "no value", "-o", "new.asc"},
-     2,
-     "zem56 subset: --missing \"no value\" has 8 characters; a setting holds at most 7"},
+     kUsage,
+     "zem56 subset: --missing \"no value\" has 8 characters; a setting holds at most 7. Try 'zem56 "
+     "subset --help'."},
     {"TableMissingControl",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "--missing", "\t", "-o",
       "new.asc"},
-     2,
+     kUsage,
      "zem56 subset: --missing holds a control character; a setting takes printable characters "
-     "only (--separator tab gives a tab)"},
+     "only. Try 'zem56 subset --help'."},
     {"SeparatorWithFormat",
      {"convert", "--format", "csv", "--separator", ";", "in.asc", "-o", "new.asc"},
-     2,
+     kUsage,
      "zem56 convert: --separator is for the data line layout; --format csv has a layout of its "
      "own. Try 'zem56 convert --help'."},
+    {"FolderWithoutFormat",
+     {"convert", "-d", ".", "in.asc", "-o", "new.asc"},
+     kUsage,
+     "zem56 convert: -d needs --format csv or --format tsv: it names the data set whose index "
+     "gives a table its header row. Try 'zem56 convert --help'."},
+    {"NoDataSetForTheColumns",
+     {"convert", "--format", "csv", "-d", "sub", "in.asc", "-o", "new.asc"},
+     kBadData,
+     "zem56 convert: sub/zem56.asc is missing or unreadable (No such file or directory); -d "
+     "names the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"NoDataSetForNoHeaderRow",
+     {"convert", "--format", "csv", "--no-header", "-d", "sub", "in.asc", "-o", "new.asc"},
+     kBadData,
+     "zem56 convert: sub/zem56.asc is missing or unreadable (No such file or directory); -d "
+     "names the folder that holds zem56.asc and ZEM56.IDX, now sub"},
+    {"LineShortOfTheIndexsVariables",
+     {"convert", "--format", "csv", "-d", ".", "cut.asc", "-o", "old.asc"},
+     kBadData,
+     "zem56 convert: cut.asc line 1 has 2 values, and ./ZEM56.IDX names 4 variables for the "
+     "header row; --no-header leaves it out"},
     {"LineWithoutYear",
      {"convert", "--format", "csv", "short.asc", "-o", "old.asc"},
-     2,
+     kBadData,
      "zem56 convert: short.asc line 2 has fewer than three fields; a table row needs a line "
      "number, a country name in double quotes and a year"},
     {"TabInTsv",
      {"convert", "--format", "tsv", "tabbed.asc", "-o", "new.asc"},
-     2,
+     kBadData,
      "zem56 convert: tabbed.asc line 1: a field holds a tab, which tsv cannot hold; --format "
      "csv can"},
     {"LineFeedInTsv",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "lfname", "-o",
       "new.asc"},
-     2,
+     kBadData,
      "zem56 subset: lfname/ZEM56.IDX: a field holds a line end, which tsv cannot hold; --format "
      "csv can"},
     {"LinesEndingInLfAlone",
      {"convert", "--format", "tsv", "--no-header", "unix.asc", "-o", "old.asc"},
-     2,
+     kBadData,
      "zem56 convert: unix.asc line 1: lines end in LF alone; the data set's lines end in CR LF"},
     {"TabInAVariableNameInTsv",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "--format", "tsv", "-d", "tabname", "-o",
       "new.asc"},
-     2,
+     kBadData,
      "zem56 subset: tabname/ZEM56.IDX: a field holds a tab, which tsv cannot hold; --format csv "
      "can"},
     {"DataFileEndsEarly",
      {"subset", "-c", "all", "-y", "1991", "-v", "all", "--format", "csv", "-d", "ends", "-o",
       "old.asc"},
-     2,
+     kBadData,
      "zem56 subset: ends/zem56.asc ends after line 10; the index declares 3 countries x 5 "
      "years, 15 lines"},
     {"LinkLoop",
      {"convert", "in.asc", "-o", "loop.asc"},
-     1,
+     kIoFailure,
      "zem56 convert: loop.asc: Too many levels of symbolic links"},
     {"DeviceFull",
      {"subset", "-c", "all", "-y", "all", "-v", "all", "-o", "/dev/full"},
-     1,
+     kIoFailure,
      "zem56 subset: /dev/full: No space left on device"},
     // The full-screen program's one option, the data set's folder.
     {"ScreensFolderMissing",
      {"-d"},
-     2,
+     kUsage,
      "zem56: -d needs a value, the folder that holds the data set. Try 'zem56 --help'."},
     {"ScreensFolderEmpty",
      {"--dir="},
-     2,
+     kUsage,
      "zem56: -d is empty; name a folder, or leave -d out for the current one. Try 'zem56 "
      "--help'."},
     {"ScreensFolderNotThere",
      {"-d", "nowhere"},
-     2,
+     kUsage,
      "zem56: -d \"nowhere\" is not a folder (No such file or directory). Try 'zem56 --help'."},
     {"ScreensFolderAFile",
      {"--dir", "in.asc"},
-     2,
+     kUsage,
      "zem56: -d \"in.asc\" is not a folder. Try 'zem56 --help'."},
     {"ScreensFolderAndAJob",
      {"-d", "sub", "list", "countries"},
-     2,
+     kUsage,
      "zem56: unexpected argument \"list\" after -d DIR; a job takes -d after its name (zem56 "
      "list countries -d DIR). Try 'zem56 --help'."},
     {"ScreensFolderWithoutATerminal",
      {"-dsub"},
-     1,
+     kIoFailure,
      "zem56: standard input and output must be a terminal"},
 };
 
@@ -574,8 +952,18 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndTouchesNoFile) {
   const BadCase& c = GetParam();
   const auto before = Snapshot(dir_);
   const ProgramRun run = Run(c.args);
-  EXPECT_EQ(c.status, run.status);
+  EXPECT_EQ(c.kind == kIoFailure ? 1 : 2, run.status);
   EXPECT_EQ(c.firstLine, run.firstErrorLine());
+  // The Try line of the job named first, or of the program.
+  std::string command = "zem56";
+  for (const char* job : {"list", "subset", "convert"}) {
+    if (c.args[0] == job) command += std::string(" ") + job;
+  }
+  const std::string tryLine = "Try '" + command + " --help'.";
+  const std::string line = run.firstErrorLine();
+  const bool endsWithTry = line.size() >= tryLine.size() &&
+                           line.compare(line.size() - tryLine.size(), tryLine.size(), tryLine) == 0;
+  EXPECT_EQ(c.kind == kUsage, endsWithTry) << "a usage error, and only one, ends with " << tryLine;
   EXPECT_EQ(run.firstErrorLine() + "\n", run.err) << "one line";
   EXPECT_EQ("", run.out);
   EXPECT_EQ(before, Snapshot(dir_)) << "no file created or changed";
@@ -772,8 +1160,10 @@ TEST_F(CommandLineTest, ArgumentsAsEverWhenPosixlyCorrect) {
   EXPECT_EQ(0, posix.status) << posix.err;
   EXPECT_EQ(plain.out, dir_.Get("new.asc"));
   EXPECT_EQ("-2\n-1\n0\n1\n2\n", list.out);
-  EXPECT_EQ("zem56 convert: one input file at a time; more than one was named",
-            afterTheEnd.firstErrorLine());
+  EXPECT_EQ(
+      "zem56 convert: one input file at a time; more than one was named. Try 'zem56 convert "
+      "--help'.",
+      afterTheEnd.firstErrorLine());
 }
 
 // A help or version that cannot be written: status 1 and one line that says why.
@@ -909,11 +1299,12 @@ TEST_F(CommandLineTest, StandardOutputOntoAFileTheJobReads) {
 }
 
 // Every signal whose default ends a process and that a program can catch: each stops a job
-// the same way.
+// the same way. The crash signals among them are sent by the test, another process, and so
+// are no crash of the job's.
 std::vector<int> EndingSignals() {
-  return {SIGINT,  SIGTERM,   SIGHUP,   SIGPIPE,      SIGQUIT, SIGUSR1, SIGUSR2,
-          SIGALRM, SIGVTALRM, SIGPROF,  SIGIO,        SIGPWR,  SIGSYS,  SIGTRAP,
-          SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX};
+  return {SIGINT,    SIGTERM,      SIGHUP,   SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+          SIGVTALRM, SIGPROF,      SIGIO,    SIGPWR,  SIGSYS,  SIGTRAP, SIGXCPU, SIGSTKFLT,
+          SIGRTMIN,  SIGRTMIN + 7, SIGRTMAX, SIGSEGV, SIGILL,  SIGABRT, SIGBUS,  SIGFPE};
 }
 
 std::string SignalName(int signal_number) {
@@ -1013,6 +1404,72 @@ TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
                          [](const auto& test) { return SignalName(test.param); });
+
+// A device and standard output named as -o are written straight, whatever standard output is.
+TEST_F(CommandLineTest, DevNullAndDevStdoutAreWrittenStraight) {
+  const std::string subset = "zem56 subset -c all -y all -v all";
+  const ProgramRun clean = Run({"subset", "-c", "all", "-y", "all", "-v", "all"});
+  ASSERT_EQ(0, clean.status);
+  const std::pair<std::string, std::string> cases[] = {
+      {subset + " -o /dev/null >out.txt", ""},
+      {subset + " -o /dev/stdout >out.txt", clean.out},
+      {subset + " -o /dev/stdout | cat >out.txt", clean.out},
+  };
+  for (const auto& [command, written] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::make_pair(0, std::string()), Shell(command));
+    EXPECT_EQ(written, dir_.Get("out.txt"));
+  }
+}
+
+// A job writing into a pipe whose reader has stopped reading waits for room; a stop then ends
+// it at once by the signal itself (not by the safety net's exit a while later), and the pipe
+// holds whole lines of the output only.
+TEST_F(CommandLineTest, AStopWhileAPipeTakesNothingEndsTheJobWithWholeLinesThere) {
+  std::string big;
+  for (int i = 0; i < 200; ++i) big += data_.Data();
+  dir_.Put("big.asc", big);
+  const ProgramRun clean = RunProgram({"convert", "big.asc"}, dir_.path());
+  ASSERT_EQ(0, clean.status);
+  int pipe[2];
+  ASSERT_EQ(0, ::pipe(pipe));
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (dup2(pipe[1], STDOUT_FILENO) < 0 || chdir(dir_.path().c_str()) != 0) _exit(126);
+    close(pipe[0]);
+    close(pipe[1]);
+    char program[] = ZEM56_PROGRAM, job[] = "convert", input[] = "big.asc";
+    char* argv[] = {program, job, input, nullptr};
+    execv(program, argv);
+    _exit(127);
+  }
+  close(pipe[1]);
+  // Until the pipe takes no more: what it holds stays the same for a fifth of a second.
+  int queued = -1;
+  for (int still = 0, wait = 0; still < 20 && wait < 1000; ++wait) {
+    int now = -1;
+    ioctl(pipe[0], FIONREAD, &now);
+    still = now == queued && now > 0 ? still + 1 : 0;
+    queued = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(queued, 0);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "ended by the safety net's exit, not by the signal: " << status;
+  std::string got(static_cast<std::size_t>(queued), '\0');
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(pipe[0], got.data(), got.size()))));
+  close(pipe[0]);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ("\r\n", got.substr(got.size() - 2)) << "half a line in the pipe";
+  EXPECT_TRUE(clean.out.compare(0, got.size(), got) == 0) << "a prefix of the output";
+}
 
 // A file size limit makes the write fail: the job says so in one line and ends with status 1,
 // the file it was to replace as it was and no temporary file left.

@@ -84,8 +84,8 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
     // One digit, as the blanks are the value, which holds at most kSettingWidth characters.
     const int blanks = count.size() == 1 ? count[0] - '0' : 0;
     if (blanks < 1 || static_cast<std::size_t>(blanks) > kSettingWidth) {
-      return BadInput(option + " " + quoted + ": the count of blanks must be 1 to " +
-                      std::to_string(kSettingWidth) + ", as in spaces=3");
+      return UsageError(option + " " + quoted + ": the count of blanks must be 1 to " +
+                        std::to_string(kSettingWidth) + ", as in spaces=3");
     }
     label = "Spaces";
     value = std::string(static_cast<std::size_t>(blanks), ' ');
@@ -97,13 +97,15 @@ JobEnd ApplySetting(SettingIndex which, std::string_view text, ConversionOptions
     return {};
   }
   if (text.size() > kSettingWidth) {
-    return BadInput(option + " " + quoted + " has " + std::to_string(text.size()) +
-                    " characters; a setting holds at most " + std::to_string(kSettingWidth));
+    return UsageError(option + " " + quoted + " has " + std::to_string(text.size()) +
+                      " characters; a setting holds at most " + std::to_string(kSettingWidth));
   }
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 32) {
-      return BadInput(option + " holds a control character; a setting takes printable " +
-                      "characters only (--separator tab gives a tab)");
+      // Only a separator has a named choice that holds a control character.
+      return UsageError(option + " holds a control character; a setting takes printable " +
+                        "characters only" +
+                        (which == kSeparator ? " (--separator tab gives a tab)" : ""));
     }
   }
   label = text;

@@ -228,9 +228,12 @@ class HalfWrittenTest : public ::testing::Test {
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (!record[i].failed) continue;
       const std::string path = recording::PathOf(record, i);
-      const std::string named = IsTemporary(path) ? output
-                                : path.empty()    ? "standard output"
-                                                  : path;
+      // The output's folder, opened to make the temporary file in, is named as the output.
+      const bool outputsFolder =
+          record[i].operation == Operation::kOpen && (record[i].flags & O_DIRECTORY) != 0;
+      const std::string named = IsTemporary(path) || outputsFolder ? output
+                                : path.empty()                     ? "standard output"
+                                                                   : path;
       reports.push_back(": " + named + ": " +
                         std::strerror(recording::DefaultError(record[i].operation)));
     }
@@ -274,16 +277,27 @@ const std::vector<std::string> kConvertTable = {"convert",   "--format", "tsv",
 // the output is none of them all the same.
 const std::set<std::string> kDataSetLooks = {"zem56.asc", "ZEM56.IDX"};
 
-// Running out of descriptors is no missing file: the job reports a failed read (status 1),
-// not bad input.
-TEST_F(HalfWrittenTest, ADataSetThatCannotBeOpenedForWantOfDescriptorsIsAFailedRead) {
-  const JobCase job = {"subset -o", WithOutput(kSubset), false, {}, {}, {}};
-  recording::Reset();
-  recording::FailAt(Operation::kOpen, 1, EMFILE);
-  std::string message;
-  EXPECT_EQ(1, Run(job, message)) << message;
-  EXPECT_NE(std::string::npos, message.find(": zem56.asc: Too many open files")) << message;
-  EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+// Running out of descriptors is no missing file: every job reports a failed read (status 1) of
+// the input it could not open, not bad input.
+TEST_F(HalfWrittenTest, AnInputThatCannotBeOpenedForWantOfDescriptorsIsAFailedRead) {
+  const std::pair<JobCase, const char*> cases[] = {
+      {{"subset -o", WithOutput(kSubset), false, {}, {}, {}}, "zem56.asc"},
+      {{"list", {"list", "countries"}, true, {}, {}, {}}, "zem56.asc"},
+      {{"convert -o", WithOutput(kConvert), false, {}, {}, {}}, "in.asc"},
+      {{"convert as a table", kConvertTable, true, {}, {}, {}}, "in.asc"},
+  };
+  for (const auto& [job, file] : cases) {
+    SCOPED_TRACE(job.what);
+    recording::Reset();
+    recording::FailAt(Operation::kOpen, 1, EMFILE);
+    std::string message;
+    EXPECT_EQ(1, Run(job, message)) << message;
+    EXPECT_EQ(": " + std::string(file) + ": Too many open files", message.substr(message.find(':')))
+        << message;
+    if (!job.toStandardOutput) {
+      EXPECT_EQ(kOldOutput, GetFile("out.asc"));
+    }
+  }
 }
 
 TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
@@ -352,23 +366,71 @@ TEST_F(HalfWrittenTest, TheConversionLooksForTheDataSetThroughTheSeam) {
   EXPECT_EQ(1u, looks.count(Operation::kAccess));
 }
 
-// A job to standard output whose write fails part-way leaves whole lines there.
-TEST_F(HalfWrittenTest, AJobToStandardOutputLeavesWholeLinesAfterAFailedWrite) {
-  const JobCase job{"convert", kConvert, true, {{Operation::kWrite, 2}}, {}, {}};
+// A job to standard output whose write fails part-way leaves whole lines there, the rows of a
+// table as the lines of the layout; with -o the file stays as it was.
+TEST_F(HalfWrittenTest, AJobWhoseWriteFailsPartWayLeavesWholeLines) {
+  const std::vector<std::string> kCrlf = {"--crlf"};
+  const struct {
+    JobCase job;
+    const char* lineEnd;
+  } cases[] = {
+      {{"convert", kConvert, true, {{Operation::kWrite, 2}}, {}, {}}, "\r\n"},
+      {{"convert as csv",
+        With(kConvertTable, {"--format", "csv"}),
+        true,
+        {{Operation::kWrite, 2}},
+        {},
+        {}},
+       "\n"},
+      {{"convert as tsv", kConvertTable, true, {{Operation::kWrite, 2}}, {}, {}}, "\n"},
+      {{"convert as tsv with CR LF",
+        With(kConvertTable, kCrlf),
+        true,
+        {{Operation::kWrite, 2}},
+        {},
+        {}},
+       "\r\n"},
+      {{"subset as csv", kSubsetTable, true, {{Operation::kWrite, 2}}, {}, {}}, "\n"},
+      {{"subset as tsv with CR LF",
+        With(With(kSubsetTable, {"--format", "tsv"}), kCrlf),
+        true,
+        {{Operation::kWrite, 2}},
+        {},
+        {}},
+       "\r\n"},
+      {{"convert as csv -o",
+        WithOutput(With(kConvertTable, {"--format", "csv"})),
+        false,
+        {{Operation::kWrite, 2}},
+        {},
+        {}},
+       nullptr},
+      {{"subset as csv -o", WithOutput(kSubsetTable), false, {{Operation::kWrite, 2}}, {}, {}},
+       nullptr},
+  };
+  // On the job's own loop, and on threads with pieces of a few lines.
   for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
     SCOPED_TRACE(way.name);
     const ScopedJobThreads threads(way);
-    std::string message;
-    recording::Reset();
-    ASSERT_EQ(0, Run(job, message));
-    const std::string whole = GetFile("out.asc");
-    Arm(job);
-    EXPECT_EQ(1, Run(job, message));
-    EXPECT_EQ("zem56 convert: standard output: " + std::string(std::strerror(ENOSPC)), message);
-    const std::string output = GetFile("out.asc");
-    const std::size_t lastLine = whole.rfind("\r\n", 64 * 1024 - 2) + 2;
-    EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
-    EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
+    for (const auto& [job, lineEnd] : cases) {
+      SCOPED_TRACE(job.what);
+      std::string message;
+      recording::Reset();
+      ASSERT_EQ(0, Run(job, message)) << message;
+      const std::string whole = GetFile("out.asc");
+      Arm(job);
+      EXPECT_EQ(1, Run(job, message));
+      const std::string output = GetFile("out.asc");
+      if (lineEnd == nullptr) {
+        EXPECT_EQ(kOldOutput, output);
+        continue;
+      }
+      EXPECT_EQ("zem56 " + job.args[0] + ": standard output: " + std::strerror(ENOSPC), message);
+      const std::string end = lineEnd;
+      const std::size_t lastLine = whole.rfind(end, 64 * 1024 - end.size()) + end.size();
+      EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
+      EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
+    }
   }
 }
 

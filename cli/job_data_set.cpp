@@ -14,16 +14,14 @@
 
 namespace {
 
-// Bad input when the file is not there or may not be read; any other failure to open it (no
-// descriptor left, a failing disk) is a failed read.
-JobEnd Missing(const std::string& directory, const TextFile& file) {
-  const int error = file.systemError();
-  if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EISDIR && error != 0) {
-    return IoFailure(file.path(), error);
-  }
+// A data set's file that could not be opened.
+JobEnd DataSetFileNotOpened(const std::string& directory, const TextFile& file) {
   const std::string folder = directory.empty() ? "the current folder" : directory;
-  return BadInput(file.path() + " is missing or unreadable (" + std::strerror(file.systemError()) +
-                  "); -d names the folder that holds zem56.asc and ZEM56.IDX, now " + folder);
+  return OpeningFailure(file, file.path() + " is missing or unreadable (" +
+                                  std::strerror(file.systemError()) +
+                                  "); -d names the folder that holds zem56.asc and ZEM56.IDX, "
+                                  "now " +
+                                  folder);
 }
 
 // Bad input when file, open for reading, is not a regular file: a named pipe would keep the
@@ -64,7 +62,7 @@ bool InFolder(const std::string& path, const std::string& directory, std::string
 
 JobEnd TakeDirectory(const std::string& value, std::string& directory) {
   if (value.empty())
-    return BadInput("-d is empty; name a folder, or leave -d out for the current one");
+    return UsageError("-d is empty; name a folder, or leave -d out for the current one");
   directory = value;
   return {};
 }
@@ -74,9 +72,9 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet) {
   TextFile indexFile;
   switch (OpenDataFiles(name, dataSet.dataFile, indexFile, dataSet.catalogue, directory)) {
     case MissingDataFile::kDataFile:
-      return Missing(directory, dataSet.dataFile);
+      return DataSetFileNotOpened(directory, dataSet.dataFile);
     case MissingDataFile::kIndexFile:
-      return Missing(directory, indexFile);
+      return DataSetFileNotOpened(directory, indexFile);
     case MissingDataFile::kNone:
       break;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/atomic_output.h"
+#include "cli/job_arguments.h"
 #include "cli/job_end.h"
 #include "dataset/catalogue.h"
 #include "text/text_file.h"
@@ -17,6 +18,12 @@ struct JobDataSet {
   std::string indexPath;  // the index file's path as it was opened
   Catalogue catalogue;
 };
+
+// -d / --dir: the folder of the data set a job reads.
+inline constexpr JobOption kDataSetFolderOption = {
+    "dir", 'd', OptionValue::kFolder,
+    "the folder that holds zem56.asc and ZEM56.IDX (default:\n"
+    "the current folder; their names in any letter case)"};
 
 // Takes the value of -d as the data set's folder: an empty one names no folder and is bad input.
 JobEnd TakeDirectory(const std::string& value, std::string& directory);

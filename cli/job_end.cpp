@@ -1,30 +1,22 @@
 // Reporting how a job ended.
 #include "cli/job_end.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "text/format.h"
+#include "text/name_text.h"
 
-std::string OneLine(std::string_view message) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string line;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      line += "\\x";
-      line += kHex[byte >> 4];
-      line += kHex[byte & 0xF];
-    } else {
-      line += c;
-    }
+std::string OneLine(std::string_view message) { return name_text::OneLine(message); }
+
+JobEnd OpeningFailure(const TextFile& file, std::string message) {
+  // EBADF: a standard input the job was started without, which is not there either.
+  const int error = file.systemError();
+  if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EISDIR && error != EBADF &&
+      error != 0) {
+    return IoFailure(file.path(), error);
   }
-  return line;
+  return BadInput(std::move(message));
 }
 
 JobEnd IoFailure(std::string_view file, int systemError) {
@@ -39,6 +31,12 @@ JobEnd IoFailureOf(std::initializer_list<NamedFile> files) {
     if (f.file.systemError() != 0) return IoFailure(f.name, f.file.systemError());
   }
   return IoFailure(files.begin()->name, 0);
+}
+
+std::string WithTryHelp(std::string_view message, std::string_view command) {
+  std::string line(message);
+  line += !line.empty() && line.back() == '?' ? " " : ". ";
+  return line + "Try '" + std::string(command) + " --help'.";
 }
 
 JobEnd BrokenLine(const TextFile& input) {

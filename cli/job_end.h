@@ -19,17 +19,31 @@ constexpr int kJobBadInput = 2;
 struct JobEnd {
   int status = kJobDone;
   std::string message;  // empty when the job is done
+  bool usage = false;   // bad input about the command line, which the job's --help explains
 
   bool done() const { return status == kJobDone; }
 };
 
 inline JobEnd BadInput(std::string message) { return {kJobBadInput, std::move(message)}; }
 
+// Bad input about the command line: its message is shown with the way to the job's --help.
+inline JobEnd UsageError(std::string message) { return {kJobBadInput, std::move(message), true}; }
+
+// The message of a usage error of command ("zem56", "zem56 subset") with its way out at the
+// end: "... Try 'zem56 subset --help'.", after a full stop unless the message ends in a
+// question.
+std::string WithTryHelp(std::string_view message, std::string_view command);
+
 // "file: the system's reason for systemError".
 JobEnd IoFailure(std::string_view file, int systemError);
 
+// A file a job reads that could not be opened: bad input, with message, when it is not there
+// or may not be read (absent, a folder, no permission, a closed standard input); any other failure
+// to open it (no descriptor left, a failing disk) is the failed read it is.
+JobEnd OpeningFailure(const TextFile& file, std::string message);
+
 // The message as one line on a terminal: a line end, a tab or another control character in it
-// (from an argument or a file name) is written as \n, \r, \t or \xHH.
+// (from an argument or a file name) is written as \n, \r, \t or \xHH (name_text::OneLine).
 std::string OneLine(std::string_view message);
 
 // A file a job works on, under the name its messages use.

@@ -5,18 +5,27 @@
 #ifndef ZEM56_CLI_JOBS_H_
 #define ZEM56_CLI_JOBS_H_
 
+#include <string>
+#include <vector>
+
+#include "cli/job_arguments.h"
 #include "cli/job_end.h"
 
-// A job: its name, its --help text, and its work, which takes the job's command line, sets
-// help when it was asked for its --help (and then does nothing more), and gives back how it
-// ended.
+// A job: its name, its options, the help round their lines, and its work, which takes the
+// job's command line taken apart by those options and gives back how it ended.
 struct Job {
   const char* name;
-  const char* help;
-  JobEnd (*work)(int argc, char** argv, bool& help);
+  const char* usage;  // the help before the option lines: the usage and what the job does
+  std::vector<JobOption> options;
+  const char* notes;  // the help after the option lines, or nothing
+  JobEnd (*work)(const JobArguments& arguments);
 };
 
-// zem56 list countries|years|variables [-d DIR]: the catalogue, one entry a line.
+// The job's --help: its usage, its option lines and its notes, a blank line between them.
+std::string HelpText(const Job& job);
+
+// zem56 list countries|years|variables [-c SEL] [-y SEL] [-v SEL] [--count] [-d DIR]: the
+// catalogue, one entry a line, or the entries of its kind that the selection ticks.
 extern const Job kListJob;
 
 // zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]: what "Perform Subsetting"
@@ -25,12 +34,18 @@ extern const Job kListJob;
 extern const Job kSubsetJob;
 
 // zem56 convert [--missing TEXT] [--quotes TEXT] [--separator TEXT] INPUT [-o FILE]: what
-// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table.
+// "Convert the File" writes with those settings; with --format csv|tsv, INPUT as a table,
+// its header row from a subset's header line or from the index of the data set it is the
+// data file of.
 extern const Job kConvertJob;
+
+// Every job, in the order of the program's usage.
+inline const Job* const kJobs[] = {&kListJob, &kSubsetJob, &kConvertJob};
 
 // Runs job on argv[0..argc-1]. Prints the help on standard output when it was asked for, or
 // "zem56 JOB: message" on standard error, as one line, when the job did not end done (a help
 // that cannot be written included) and no stop signal came, and gives back the exit status.
+// The message of a usage error ends "Try 'zem56 JOB --help'.".
 int RunJob(const Job& job, int argc, char** argv);
 
 #endif  // ZEM56_CLI_JOBS_H_

@@ -150,8 +150,9 @@ class Pipeline {
   JobEnd Run(const std::function<bool()>& read);
   // One line taken from the job's own reading.
   bool Take(std::string_view line, long number);
-  // Reads the input to its end, in blocks; false at a refused line.
-  bool Read();
+  // Reads the input to its end, in blocks, its lines numbered from firstLine; false at a
+  // refused line.
+  bool Read(long firstLine);
   // Writes every piece taken and not yet written, in order; false at a refused line.
   bool WriteAll();
   // The same after the reading threw: the whole lines taken are written, unless the output has
@@ -293,8 +294,8 @@ bool Pipeline::Take(std::string_view line, long number) {
   return true;
 }
 
-bool Pipeline::Read() {
-  long nextNumber = 1;
+bool Pipeline::Read(long firstLine) {
+  long nextNumber = firstLine;
   for (;;) {
     Piece& piece = *filling_;
     piece.firstNumber = nextNumber;
@@ -435,7 +436,7 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
 }
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   const PieceRule& rule, TextFile& output) {
+                   long firstLine, const PieceRule& rule, TextFile& output) {
   Pipeline pipeline(settings, &input, width, rule, output);
-  return pipeline.Run([&pipeline] { return pipeline.Read(); });
+  return pipeline.Run([&pipeline, firstLine] { return pipeline.Read(firstLine); });
 }

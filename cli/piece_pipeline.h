@@ -70,8 +70,10 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
 // The same for a job that reads every line of input, open for reading, from where it stands to
 // its end: the input is read here in blocks as it stands, and the threads take the lines out
 // of the pieces by the text file's rules, each cut to width characters as ReadLineView cuts
-// it, numbered from 1. A stop or a failed read leaves out the line begun, as the loop does.
+// it, numbered from firstLine, the number of the line where the input stands. A stop or a
+// failed read leaves out the line begun, as the loop does; with whole lines required
+// (TextFile::RequireWholeLines) a broken line fails as its read would.
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   const PieceRule& rule, TextFile& output);
+                   long firstLine, const PieceRule& rule, TextFile& output);
 
 #endif  // ZEM56_CLI_PIECE_PIPELINE_H_

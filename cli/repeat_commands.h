@@ -6,7 +6,7 @@
 // defaults, its input and its output. The data set is the one the screens read, in the
 // current folder or in the folder -d named, and every file name is taken from the current
 // folder, as on the screens, so a command repeats its run in the folder the program ran in.
-// Each line is quoted for a POSIX shell (shell_words.h).
+// Each line is one line, quoted for a POSIX shell (shell_words.h).
 #ifndef ZEM56_CLI_REPEAT_COMMANDS_H_
 #define ZEM56_CLI_REPEAT_COMMANDS_H_
 
@@ -18,11 +18,12 @@
 
 // The subset job for the catalogue's ticks and the run's header answer and output, on the data
 // set in folder (empty: the current one, and no -d). When the ticks cannot be said as -c, -y
-// and -v, a shell comment that says so instead.
+// and -v, or a file's name cannot stand on a command line (see ShellWord), a shell comment
+// that says so instead.
 std::string SubsetCommand(const Catalogue& catalogue, const ExtractionWritten& written,
                           const std::string& folder = "");
 
-// The convert job for the run's settings, input and output.
+// The convert job for the run's settings, input and output, or the comment as above.
 std::string ConvertCommand(const ConversionWritten& written);
 
 #endif  // ZEM56_CLI_REPEAT_COMMANDS_H_

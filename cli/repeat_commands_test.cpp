@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "subset/subset_line.h"
 #include "testing/fixture_data_set.h"
 #include "testing/scratch_folder.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class RepeatCommandsTest : public ::testing::Test {
   int RunLine(const std::string& line) const {
     const std::string program = ZEM56_PROGRAM;
     const std::string bin = program.substr(0, program.rfind('/'));
-    const std::string script = "cd " + ShellWord(folder_.path()) + " && PATH=" + ShellWord(bin) +
+    const std::string script = "cd " + *ShellWord(folder_.path()) + " && PATH=" + *ShellWord(bin) +
                                ":\"$PATH\" || exit 1\n" + line;
     return std::system(script.c_str());
   }
@@ -80,6 +82,74 @@ TEST_F(RepeatCommandsTest, ASubsetCommandWritesTheSubsetAgain) {
     ASSERT_EQ(0, RunLine(line)) << line;
     EXPECT_EQ(Extracted(catalogue, c.header), folder_.Get(c.output)) << line;
   }
+}
+
+// Names only a name can tick (their codes are blank), made to break a command line: a code
+// page letter, a tab, line feeds, an escape sequence, a NUL, and text the shell would run;
+// output names with a DEL, a line feed and a C1 control. Each command is one line that the
+// shell runs alone to write the same subset, and runs nothing of the names.
+TEST_F(RepeatCommandsTest, HostileNamesGiveOneLineThatWritesTheSubsetAgain) {
+  const std::string kNames[] = {
+      "C\x93te d'Ivoire",     "Tab\there",   "Line\nfeed\n",   "x\x1B[2Jy$(id)",
+      std::string("N\0L", 3), "`touch ran`", "a'$(touch ran)",
+  };
+  const struct {
+    std::vector<int> countries;
+    std::string output;
+  } cases[] = {
+      {{1}, "out\x7F.asc"},
+      {{2, 3}, "two\nlines.asc"},
+      {{4},
+       "csi\xC2\x9B"
+       "2J.asc"},
+      {{5}, "nul.asc"},
+      {{6, 7}, "-ran.asc"},
+  };
+  for (const auto& c : cases) {
+    JobDataSet dataSet;
+    ASSERT_TRUE(OpenJobDataSet(folder_.path(), dataSet).done());
+    Catalogue& catalogue = dataSet.catalogue;
+    for (int k = 1; k <= 7; ++k) {
+      catalogue.countries[k].code = "   ";
+      catalogue.countries[k].name = kNames[k - 1];
+    }
+    for (int k : c.countries) catalogue.countries[k].selected = true;
+    catalogue.yearSelected[2] = true;
+    catalogue.variables[1].selected = true;
+    // The job reads the names from the index file.
+    std::string index = data_.Index();
+    for (int k = 1; k <= 7; ++k) {
+      const std::size_t at = index.find(data_.Code(k) + data_.Name(k));
+      ASSERT_NE(std::string::npos, at);
+      std::string record = "   " + kNames[k - 1];
+      record.resize(3 + 14, ' ');
+      index.replace(at, record.size(), record);
+    }
+    PutDataSet(index, data_.Data(), folder_.path());
+
+    const std::string line = SubsetCommand(catalogue, {c.output, false});
+    EXPECT_EQ(std::string::npos, line.find('\n')) << line;
+    EXPECT_EQ(line, name_text::OneLine(line)) << "plain text";
+    EXPECT_EQ("zem56 subset -c ", line.substr(0, 16));
+    ASSERT_EQ(0, RunLine(line)) << line;
+    EXPECT_EQ(Extracted(catalogue, false), folder_.Get(c.output)) << line;
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("ran"))) << line;
+  }
+}
+
+// A file name no command line can give (a line feed at its end): the comment, which runs
+// nothing.
+TEST_F(RepeatCommandsTest, AFileNameNoCommandCanGiveIsAComment) {
+  JobDataSet dataSet;
+  ASSERT_TRUE(OpenJobDataSet(folder_.path(), dataSet).done());
+  dataSet.catalogue.countries[1].selected = true;
+  dataSet.catalogue.yearSelected[1] = true;
+  dataSet.catalogue.variables[1].selected = true;
+  const std::string line = SubsetCommand(dataSet.catalogue, {"end\n", false});
+  EXPECT_EQ("# end\\n: its name cannot be given to zem56 subset on a command line", line);
+  EXPECT_EQ(0, RunLine(line));
+  EXPECT_EQ("# end\\n: its name cannot be given to zem56 convert on a command line",
+            ConvertCommand({"in.asc", "end\n", DefaultConversionOptions()}));
 }
 
 TEST_F(RepeatCommandsTest, ASubsetThatNoTicksCanSayIsACommentThatWritesNothing) {

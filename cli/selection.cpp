@@ -4,12 +4,15 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cli/suggestions.h"
 #include "dataset/letter_case.h"
 #include "dataset/padding.h"
+#include "text/cp437.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -17,16 +20,41 @@ bool IsPattern(std::string_view item) {
   return item.find_first_of("*?[") != std::string_view::npos;
 }
 
+// An item of a selection, as typed and as the bytes of the index it stands for (name_text.h);
+// an item that holds a character no name can hold stands for nothing.
+struct Typed {
+  std::string_view text;
+  bool pattern;
+  std::optional<std::string> bytes;
+
+  explicit Typed(std::string_view typed)
+      : text(typed), pattern(IsPattern(typed)), bytes(name_text::Typed(typed, pattern)) {}
+};
+
 // Whether a field of the index, without its padding blanks, is what an item names: the same
 // text, letter case aside, or for a pattern a text it matches, letter case aside. The program
 // keeps the C locale, in which fnmatch folds the ASCII letters only, as EqualIgnoringCase.
-bool Names(std::string_view field, std::string_view item) {
+bool FieldMatches(std::string_view field, const Typed& item) {
+  if (!item.bytes) return false;
   const std::string_view text = TrimBlanks(field);
-  if (!IsPattern(item)) return EqualIgnoringCase(text, item);
-  return fnmatch(std::string(item).c_str(), std::string(text).c_str(), FNM_CASEFOLD) == 0;
+  if (!item.pattern) return EqualIgnoringCase(text, *item.bytes);
+  return fnmatch(item.bytes->c_str(), std::string(text).c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The typed text without the characters that no name can hold, for a hint on what it may
+// have meant.
+std::string Readable(std::string_view typed) {
+  std::string kept;
+  while (!typed.empty()) {
+    const file_names::Utf8Character c = file_names::DecodeUtf8(typed);
+    const std::size_t length = std::max<std::size_t>(1, c.length);
+    if (c.length < 2 || cp437::FromCodePoint(c.codePoint) != 0) kept += typed.substr(0, length);
+    typed.remove_prefix(length);
+  }
+  return name_text::Typed(kept).value_or("");
+}
 
 // The entries of a comma-separated list, blanks around each dropped; "all" stands for every
 // entry of the table and comes back as `all` set beside the other entries.
@@ -37,18 +65,18 @@ struct Items {
 
 JobEnd SplitList(std::string_view selection, const char* option, const char* what, Items& out) {
   if (TrimBlanks(selection).empty()) {
-    return BadInput(std::string(option) + " is empty; give " + what +
-                    " separated by commas, or all");
+    return UsageError(std::string(option) + " is empty; give " + what +
+                      " separated by commas, or all");
   }
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = selection.find(',', start);
     const std::string_view item = TrimBlanks(selection.substr(start, comma - start));
     if (item.empty()) {
-      return BadInput(std::string(option) + " " + Quoted(selection) +
-                      " has an empty entry; separate " + what + " by single commas");
+      return UsageError(std::string(option) + " " + Quoted(selection) +
+                        " has an empty entry; separate " + what + " by single commas");
     }
-    if (Names(item, "all")) {
+    if (EqualIgnoringCase(item, "all")) {
       out.all = true;
     } else {
       out.items.push_back(item);
@@ -77,9 +105,9 @@ struct ListKind {
   bool& (*tick)(Catalogue& catalogue, int entry);
 };
 
-bool NamesEntry(const ListKind& kind, const Catalogue& catalogue, int k, std::string_view item) {
+bool EntryMatches(const ListKind& kind, const Catalogue& catalogue, int k, const Typed& item) {
   for (const Field& field : kind.fields(catalogue, k)) {
-    if (Names(field.text, item)) return true;
+    if (FieldMatches(field.text, item)) return true;
   }
   return false;
 }
@@ -100,15 +128,16 @@ JobEnd Unknown(const ListKind& kind, std::string_view item, const Catalogue& cat
       candidates.push_back({k, text, field.isName && text.size() == field.width});
     }
   }
+  // An item that stands for no bytes is compared by what it holds beside the characters no
+  // name can hold.
+  const std::optional<std::string> bytes = name_text::Typed(item);
   const std::vector<std::string_view> close =
-      IsPattern(item) ? std::vector<std::string_view>() : CloseCandidates(item, candidates);
-  if (close.empty()) return BadInput(message + "; " + kind.listCommand + " shows them");
-  message += "; did you mean ";
-  for (std::size_t i = 0; i < close.size(); ++i) {
-    if (i > 0) message += i + 1 == close.size() ? " or " : ", ";
-    message += Quoted(LiteralItem(close[i]));
-  }
-  return BadInput(message + "?");
+      IsPattern(item) ? std::vector<std::string_view>()
+                      : CloseCandidates(bytes ? *bytes : Readable(item), candidates);
+  if (close.empty()) return UsageError(message + "; " + kind.listCommand + " shows them");
+  std::vector<std::string> items;
+  for (const std::string_view text : close) items.push_back(LiteralItem(text));
+  return UsageError(message + "; " + DidYouMean(items));
 }
 
 // Items first..last of a list as they stand in the selection, the commas between them kept.
@@ -125,9 +154,9 @@ std::string_view Rejoined(const std::vector<std::string_view>& items, std::size_
 JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& kind,
                     Catalogue& catalogue) {
   const int count = kind.count(catalogue);
-  const auto namesAny = [&](std::string_view item) {
+  const auto namesAny = [&](const Typed& item) {
     for (int k = 1; k <= count; ++k) {
-      if (NamesEntry(kind, catalogue, k, item)) return true;
+      if (EntryMatches(kind, catalogue, k, item)) return true;
     }
     return false;
   };
@@ -140,17 +169,17 @@ JobEnd TickMatching(const std::vector<std::string>& selections, const ListKind& 
       std::size_t taken = 0;
       for (std::size_t last = first; last < list.items.size(); ++last) {
         if (IsPattern(list.items[last])) {
-          if (last == first && namesAny(list.items[last])) taken = 1;
+          if (last == first && namesAny(Typed(list.items[last]))) taken = 1;
           break;
         }
-        const std::string_view run = Rejoined(list.items, first, last);
-        if (run.size() > kind.longest) break;
+        const Typed run(Rejoined(list.items, first, last));
+        if (run.bytes && run.bytes->size() > kind.longest) break;
         if (namesAny(run)) taken = last - first + 1;
       }
       if (taken == 0) return Unknown(kind, list.items[first], catalogue);
-      const std::string_view item = Rejoined(list.items, first, first + taken - 1);
+      const Typed item(Rejoined(list.items, first, first + taken - 1));
       for (int k = 1; k <= count; ++k) {
-        if (NamesEntry(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
+        if (EntryMatches(kind, catalogue, k, item)) wanted[static_cast<std::size_t>(k)] = true;
       }
       first += taken;
     }
@@ -246,19 +275,19 @@ JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogu
       int from = 0;
       int to = 0;
       if (!ParseYears(item, from, to)) {
-        return BadInput("-y " + Quoted(item) +
-                        " is not a year or a range of years; write 1990 or 1960-1990");
+        return UsageError("-y " + Quoted(item) +
+                          " is not a year or a range of years; write 1990 or 1960-1990");
       }
       for (int year : {from, to}) {
         if (EntryOfYear(catalogue, year) == 0) {
-          return BadInput("-y " + Quoted(item) + ": " + std::to_string(year) +
-                          " is not in the data set; " + YearSpan(catalogue));
+          return UsageError("-y " + Quoted(item) + ": " + std::to_string(year) +
+                            " is not in the data set; " + YearSpan(catalogue));
         }
       }
       const int first = EntryOfYear(catalogue, from);
       const int last = EntryOfYear(catalogue, to);
       if (first > last) {
-        return BadInput("-y " + Quoted(item) + " runs backwards; write the earlier year first");
+        return UsageError("-y " + Quoted(item) + " runs backwards; write the earlier year first");
       }
       for (int k = first; k <= last; ++k) wanted[static_cast<std::size_t>(k)] = true;
     }
@@ -271,14 +300,15 @@ JobEnd TickYears(const std::vector<std::string>& selections, Catalogue& catalogu
 }
 
 std::string LiteralItem(std::string_view name) {
+  if (!IsPattern(name)) return name_text::Shown(name);
   std::string item;
   for (const char c : name) {
     if (c == '*' || c == '?' || c == '[') {
       item += std::string("[") + c + "]";
-    } else if (c == '\\' && IsPattern(name)) {
+    } else if (c == '\\') {
       item += "\\\\";
     } else {
-      item += c;
+      item += name_text::Shown(std::string_view(&c, 1));
     }
   }
   return item;

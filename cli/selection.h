@@ -2,14 +2,14 @@
 // the same ticks the selection lists of the subsetting screen hold.
 //
 // A selection is "all" or a comma-separated list. Countries are named by code or by name,
-// variables by name, compared without regard to ASCII letter case or to the blanks that pad
-// the index file's fixed-width fields; every entry that matches is ticked. A name that holds a
-// comma is given as it stands ("Korea, Rep."): the longest run of entries that names one is
-// taken as one. An entry holding *, ? or [ is a wildcard pattern with the shell's rules
-// (fnmatch), matched in the same way against codes and names; a comma always ends a pattern.
-// Years are years or ranges of years ("1960-1990,1995"), each of them one that the data set's
-// list of years holds: its 16-bit years, negative ones and those after the wrap from 32767 to
-// -32768 included, a range running in the order of that list. The order of a list and
+// variables by name, each typed as zem56 list shows it (name_text.h), compared without regard to
+// ASCII letter case or to the blanks that pad the index file's fixed-width fields; every entry that
+// matches is ticked. A name that holds a comma is given as it stands ("Korea, Rep."): the longest
+// run of entries that names one is taken as one. An entry holding *, ? or [ is a wildcard pattern
+// with the shell's rules (fnmatch), matched in the same way against codes and names; a comma always
+// ends a pattern. Years are years or ranges of years ("1960-1990,1995"), each of them one that the
+// data set's list of years holds: its 16-bit years, negative ones and those after the wrap from
+// 32767 to -32768 included, a range running in the order of that list. The order of a list and
 // repetitions in it do not matter: a subset always comes in the data set's order.
 //
 // An item that names nothing is refused, with up to three entries that are close to it as a
@@ -43,9 +43,9 @@ inline JobEnd TickVariables(const std::string& selection, Catalogue& catalogue) 
   return TickVariables(std::vector<std::string>{selection}, catalogue);
 }
 
-// The item that names name alone: name itself, or, where it holds a wildcard character, the
-// pattern that matches it alone, each such character in brackets ("GDP[*]") and a backslash
-// escaped.
+// The item that names name (code page bytes) alone: name as the jobs show it
+// (name_text::Shown), or, where it holds a wildcard character, the pattern that matches it
+// alone, each such character in brackets ("GDP[*]") and a backslash escaped.
 std::string LiteralItem(std::string_view name);
 
 #endif  // ZEM56_CLI_SELECTION_H_

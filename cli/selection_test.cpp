@@ -230,7 +230,13 @@ TEST(TickTest, ALiteralItemNamesItsEntryAlone) {
   const struct {
     int entry;
     const char* item;
-  } cases[] = {{1, "A[*]"}, {2, "AB"}, {3, "A\\\\[*]"}, {4, "A\\B"}, {5, "A[?][[]"}, {6, "A\\\\"}};
+  } cases[] = {{1, "A[*]"},
+               {2, "AB"},
+               {3, "A\\\\[*]"},
+               {4, "A\\B"},
+               {5, "A[?][[]"},
+               // A backslash before another is written \\, as a name is shown.
+               {6, "A\\\\\\"}};
   for (const auto& c : cases) {
     Catalogue catalogue = CatalogueOf(kCountries, variables, 1990, 5);
     const std::string item = LiteralItem(TrimBlanks(catalogue.variables[c.entry].name));

@@ -9,6 +9,7 @@
 
 #include "cli/selection.h"
 #include "dataset/padding.h"
+#include "text/name_text.h"
 
 namespace {
 
@@ -98,13 +99,14 @@ std::optional<std::string> ListText(
 
 std::string Trimmed(std::string_view field) { return std::string(TrimBlanks(field)); }
 
-// A field as the readers take it: bare, and where it holds a wildcard character also as the
-// pattern that matches it alone (LiteralItem), for a reader that takes wildcards.
+// A field as the readers take it: as the jobs show it, and where it holds a wildcard character
+// also as the pattern that matches it alone (LiteralItem), for a reader that takes wildcards.
 std::vector<std::string> AsItems(std::string_view field) {
   const std::string bare = Trimmed(field);
+  std::string shown = name_text::Shown(bare);
   std::string literal = LiteralItem(bare);
-  if (literal == bare) return {bare};
-  return {bare, std::move(literal)};
+  if (literal == shown) return {shown};
+  return {std::move(shown), std::move(literal)};
 }
 
 std::string YearText(const Catalogue& catalogue, int entry) {

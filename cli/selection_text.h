@@ -3,8 +3,8 @@
 //
 // A list whose every entry is ticked is "all". Otherwise countries are named by code (by name
 // where the code is blank or would tick more), variables by name, and years as ranges over
-// runs of consecutive entries of the list ("1960-1990,1995"), each year written as zem56 list
-// years prints it. A code or name holding a wildcard character goes as the pattern that
+// runs of consecutive entries of the list ("1960-1990,1995"), each code, name and year written
+// as zem56 list prints it. A code or name holding a wildcard character goes as the pattern that
 // matches it alone ("[*]") where the bare text would match others. Every text is read back by
 // the job's own reader before it is given out: it ticks exactly the entries ticked now, or
 // there is no text.

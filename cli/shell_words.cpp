@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "text/name_text.h"
+
 namespace {
 
 bool StandsBare(char c) {
@@ -14,14 +16,13 @@ bool StandsBare(char c) {
 }
 
 // How many bytes at the start of text the terminal shows as one character: 0 for a byte that
-// is no text. A line end is text inside single quotes, and printf's way would lose it at the
-// end of a word.
+// is no text (a control character, a C1 control, a byte that is no character of the encoding;
+// outside a UTF-8 locale every byte beyond ASCII, which the locale may lack).
 std::size_t TextLength(std::string_view text, file_names::Encoding encoding) {
-  const auto byte = static_cast<std::uint8_t>(text[0]);
-  if (byte == '\n') return 1;
-  if (byte < 32 || byte == 127) return 0;
-  if (byte < 128) return 1;
-  return encoding == file_names::Encoding::kUtf8 ? file_names::Utf8CharacterLength(text) : 0;
+  if (encoding != file_names::Encoding::kUtf8 && static_cast<std::uint8_t>(text[0]) >= 0x80) {
+    return 0;
+  }
+  return name_text::TextLength(text, encoding);
 }
 
 std::string Octal(std::uint8_t byte) {
@@ -31,56 +32,67 @@ std::string Octal(std::uint8_t byte) {
   return digits;
 }
 
+// The word as printf's format: the bytes that are no text, the apostrophe (which would close
+// the format's quotes) and a dash at the start (which printf would take as an option) in
+// octal, a backslash and a per cent sign doubled, every other character as it is.
+std::string PrintfWord(std::string_view word, file_names::Encoding encoding) {
+  std::string format = "\"$(printf '";
+  for (bool first = true; !word.empty(); first = false) {
+    const std::size_t length = TextLength(word, encoding);
+    const char c = word[0];
+    if (length == 0 || c == '\'' || (first && c == '-')) {
+      format += Octal(static_cast<std::uint8_t>(c));
+    } else if (c == '\\' || c == '%') {
+      format += std::string(2, c);
+    } else {
+      format += word.substr(0, length);
+    }
+    word.remove_prefix(length == 0 ? 1 : length);
+  }
+  return format + "')\"";
+}
+
 }  // namespace
 
-std::string ShellWord(std::string_view word, file_names::Encoding encoding) {
+std::optional<std::string> ShellWord(std::string_view word, file_names::Encoding encoding) {
   if (word.empty()) return "''";
+  if (word.find('\0') != std::string_view::npos || word.back() == '\n') return std::nullopt;
   bool bare = true;
-  for (const char c : word) bare = bare && StandsBare(c);
+  bool text = true;
+  for (std::string_view rest = word; !rest.empty();) {
+    const std::size_t length = TextLength(rest, encoding);
+    bare = bare && StandsBare(rest[0]);
+    text = text && length > 0;
+    rest.remove_prefix(length == 0 ? 1 : length);
+  }
   if (bare) return std::string(word);
+  if (!text) return PrintfWord(word, encoding);
 
   std::string quoted;
   bool inQuotes = false;
-  bool inPrintf = false;
-  const auto close = [&] {
-    if (inQuotes) quoted += '\'';
-    if (inPrintf) quoted += "')\"";
-    inQuotes = inPrintf = false;
-  };
-  while (!word.empty()) {
-    const std::size_t length = TextLength(word, encoding);
-    if (length == 0) {
-      if (!inPrintf) {
-        close();
-        quoted += "\"$(printf '";
-        inPrintf = true;
-      }
-      quoted += Octal(static_cast<std::uint8_t>(word[0]));
-      word.remove_prefix(1);
-      continue;
-    }
-    if (word[0] == '\'') {
-      close();
+  for (const char c : word) {
+    if (c == '\'') {
+      if (inQuotes) quoted += '\'';
       quoted += "\\'";
+      inQuotes = false;
     } else {
-      if (!inQuotes) {
-        close();
-        quoted += '\'';
-        inQuotes = true;
-      }
-      quoted += word.substr(0, length);
+      if (!inQuotes) quoted += '\'';
+      quoted += c;
+      inQuotes = true;
     }
-    word.remove_prefix(length);
   }
-  close();
+  if (inQuotes) quoted += '\'';
   return quoted;
 }
 
-std::string ShellCommand(const std::vector<std::string>& words, file_names::Encoding encoding) {
+std::optional<std::string> ShellCommand(const std::vector<std::string>& words,
+                                        file_names::Encoding encoding) {
   std::string line;
   for (const std::string& word : words) {
+    const std::optional<std::string> quoted = ShellWord(word, encoding);
+    if (!quoted) return std::nullopt;
     if (!line.empty()) line += ' ';
-    line += ShellWord(word, encoding);
+    line += *quoted;
   }
   return line;
 }

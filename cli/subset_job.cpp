@@ -16,34 +16,20 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kUsage =
     "Usage: zem56 subset -c SEL -y SEL -v SEL [--header] [-d DIR] [-o FILE]\n"
     "       zem56 subset -c SEL -y SEL -v SEL --format csv|tsv [--no-header]\n"
     "                    [--crlf] [--missing TEXT] [-d DIR] [-o FILE]\n"
     "\n"
     "Writes the subset of the data file that the subsetting screen writes with\n"
     "these ticks: the lines of the chosen countries and years, cut down to the\n"
-    "chosen variables, in the data file's order and layout, with CR LF line ends.\n"
-    "\n"
-    "  -c, --countries SEL  countries by code or name      (zem56 list countries)\n"
-    "  -y, --years SEL      years, and ranges like 1960-1990   (zem56 list years)\n"
-    "  -v, --variables SEL  variables by name              (zem56 list variables)\n"
-    "      --header         a first line of the column names, quoted, tab-separated\n"
-    "      --format FORMAT  a table instead, csv or tsv, in UTF-8, with a header row\n"
-    "                       of the column names: Line (the data file's line number),\n"
-    "                       Country, Year and the chosen variables\n"
-    "      --no-header      a table without its header row\n"
-    "      --crlf           a table with CR LF line ends (default: LF)\n"
-    "      --missing TEXT   what a table holds for a missing value (default: nothing)\n"
-    "  -d, --dir DIR        the folder that holds zem56.asc and ZEM56.IDX (default:\n"
-    "                       the current folder; their names in any letter case)\n"
-    "  -o, --output FILE    the file to write (default, or -: standard output)\n"
-    "  -h, --help           this text\n"
-    "\n"
+    "chosen variables, in the data file's order and layout, with CR LF line ends.\n";
+
+constexpr const char* kNotes =
     "SEL is all, or a comma-separated list. Codes and names are compared without\n"
     "regard to letter case or to the blanks that pad them in the index file: -c 2\n"
     "finds the code \"  2\", -v pop the name \"POP   \". Every year named must be in\n"
-    "the data set.\n"
+    "the data set. A code or name is written as zem56 list shows it.\n"
     "\n"
     "An entry of -c or -v holding *, ? or [ is a pattern, as in the shell, and\n"
     "ticks every entry it matches, in any letter case: -c 'S*' the countries whose\n"
@@ -68,17 +54,8 @@ constexpr const char* kHelp =
     "Only regular files are read as the data set. A data file that ends before a\n"
     "line the subset needs, or holds a line ending in LF alone, is refused.\n";
 
-enum : int { kHeader = 256 };
-
-JobEnd SubsetJob(int argc, char** argv, bool& help) {
-  JobArguments parsed;
-  std::vector<JobOption> jobOptions = {{"countries", 'c', true}, {"years", 'y', true},
-                                       {"variables", 'v', true}, {"header", kHeader, false},
-                                       {"dir", 'd', true},       {"output", 'o', true}};
-  AddTableOptions(jobOptions, true);
-  JobEnd end = ParseJobArguments(argc, argv, jobOptions, parsed);
-  help = end.done() && parsed.help;
-  if (!end.done() || help) return end;
+JobEnd SubsetJob(const JobArguments& parsed) {
+  JobEnd end;
   // A repeated -c, -y or -v adds to its list; each value is a list of its own.
   std::vector<std::string> countries, years, variables;
   std::string directory, target = "-";
@@ -86,41 +63,29 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
   TableChoice tableChoice;
   for (const auto& [option, value] : parsed.options) {
     if (TakeTableOption(option, value, tableChoice)) continue;
-    switch (option) {
-      case 'c':
-        countries.push_back(value);
-        break;
-      case 'y':
-        years.push_back(value);
-        break;
-      case 'v':
-        variables.push_back(value);
-        break;
-      case kHeader:
-        header = true;
-        break;
-      case 'd':
-        if (end = TakeDirectory(value, directory); !end.done()) return end;
-        break;
-      default:
-        target = value;
-        break;
-    }
+    if (option == "countries") countries.push_back(value);
+    if (option == "years") years.push_back(value);
+    if (option == "variables") variables.push_back(value);
+    if (option == "header") header = true;
+    if (option == "missing") tableChoice.TakeMissing(value);
+    if (option == "dir" && !(end = TakeDirectory(value, directory)).done()) return end;
+    if (option == "output") target = value;
   }
   if (!parsed.operands.empty()) {
-    return BadInput("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
-                    "choices from -c, -y and -v. Try 'zem56 subset --help'.");
+    return UsageError("\"" + parsed.operands[0] + "\" is not an option; the subset takes its " +
+                      "choices from -c, -y and -v");
   }
   if (header && tableChoice.formatGiven) {
-    return BadInput("--header is for the data line layout; a table (--format) has its header " +
-                    std::string("row without it, and --no-header leaves that out. Try 'zem56 ") +
-                    "subset --help'.");
+    return UsageError(
+        "--header is for the data line layout; a table (--format) has its header "
+        "row without it, and --no-header leaves that out");
   }
   TableOptions table;
-  if (end = ChooseTable(tableChoice, "subset", true, "", table); !end.done()) return end;
-  if (countries.empty()) return BadInput("which countries? give -c with codes or names, or -c all");
-  if (years.empty()) return BadInput("which years? give -y with years or ranges, or -y all");
-  if (variables.empty()) return BadInput("which variables? give -v with names, or -v all");
+  if (end = ChooseTable(tableChoice, true, "", table); !end.done()) return end;
+  if (countries.empty())
+    return UsageError("which countries? give -c with codes or names, or -c all");
+  if (years.empty()) return UsageError("which years? give -y with years or ranges, or -y all");
+  if (variables.empty()) return UsageError("which variables? give -v with names, or -v all");
 
   JobDataSet dataSet;
   if (end = OpenJobDataSet(directory, dataSet); !end.done()) return end;
@@ -165,4 +130,25 @@ JobEnd SubsetJob(int argc, char** argv, bool& help) {
 
 }  // namespace
 
-const Job kSubsetJob = {"subset", kHelp, SubsetJob};
+const Job kSubsetJob = {
+    "subset",
+    kUsage,
+    {{"countries", 'c', OptionValue::kSelection,
+      "countries by code or name      (zem56 list countries)"},
+     {"years", 'y', OptionValue::kSelection,
+      "years, and ranges like 1960-1990   (zem56 list years)"},
+     {"variables", 'v', OptionValue::kSelection,
+      "variables by name              (zem56 list variables)"},
+     {"header", 0, OptionValue::kNone, "a first line of the column names, quoted, tab-separated"},
+     {"format", 0, OptionValue::kFormat,
+      "a table instead, csv or tsv, in UTF-8, with a header row\n"
+      "of the column names: Line (the data file's line number),\n"
+      "Country, Year and the chosen variables"},
+     {"no-header", 0, OptionValue::kNone, "a table without its header row"},
+     kCrlfOption,
+     {"missing", 0, OptionValue::kText,
+      "what a table holds for a missing value (default: nothing)"},
+     kDataSetFolderOption,
+     {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
+    kNotes,
+    SubsetJob};

@@ -91,3 +91,26 @@ std::vector<std::string_view> CloseCandidates(std::string_view item,
   }
   return close;
 }
+
+std::string DidYouMean(const std::vector<std::string>& texts) {
+  std::string question = "did you mean ";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) question += i + 1 == texts.size() ? " or " : ", ";
+    question += "\"" + texts[i] + "\"";
+  }
+  return question + "?";
+}
+
+std::string CloseNames(std::string_view word, const std::vector<std::string_view>& names,
+                       std::string_view prefix) {
+  if (word.empty()) return "";
+  std::vector<Candidate> candidates;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    candidates.push_back({static_cast<int>(k), names[k], false});
+  }
+  std::vector<std::string> close;
+  for (const std::string_view name : CloseCandidates(word, candidates)) {
+    close.push_back(std::string(prefix) + std::string(name));
+  }
+  return close.empty() ? "" : "; " + DidYouMean(close);
+}

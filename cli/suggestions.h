@@ -3,6 +3,7 @@
 #ifndef ZEM56_CLI_SUGGESTIONS_H_
 #define ZEM56_CLI_SUGGESTIONS_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,14 @@ struct Candidate {
 // are not close to every short code.
 std::vector<std::string_view> CloseCandidates(std::string_view item,
                                               const std::vector<Candidate>& candidates);
+
+// "did you mean "a", "b" or "c"?": the texts (at least one), each in double quotes.
+std::string DidYouMean(const std::vector<std::string>& texts);
+
+// For a word on the command line that names no job or option: "; did you mean ...?" with the
+// names close to word (CloseCandidates), each after prefix ("--" for a long option), or
+// nothing when none is close.
+std::string CloseNames(std::string_view word, const std::vector<std::string_view>& names,
+                       std::string_view prefix);
 
 #endif  // ZEM56_CLI_SUGGESTIONS_H_

@@ -10,43 +10,28 @@ const std::string kNeedsFormat = " needs --format csv or --format tsv";
 
 }  // namespace
 
-void AddTableOptions(std::vector<JobOption>& options, bool withMissing) {
-  options.push_back({"format", kFormatOption, true});
-  options.push_back({"no-header", kNoHeaderOption, false});
-  options.push_back({"crlf", kCrlfOption, false});
-  if (withMissing) options.push_back({"missing", kTableMissingOption, true});
-}
-
-bool TakeTableOption(int option, const std::string& value, TableChoice& choice) {
-  switch (option) {
-    case kFormatOption:
-      choice.formatGiven = true;
-      choice.format = value;
-      return true;
-    case kNoHeaderOption:
-      choice.noHeader = true;
-      return true;
-    case kCrlfOption:
-      choice.crlf = true;
-      return true;
-    case kTableMissingOption:
-      choice.TakeMissing(value);
-      return true;
-    default:
-      return false;
+bool TakeTableOption(std::string_view option, const std::string& value, TableChoice& choice) {
+  if (option == "format") {
+    choice.formatGiven = true;
+    choice.format = value;
+  } else if (option == "no-header") {
+    choice.noHeader = true;
+  } else if (option == "crlf") {
+    choice.crlf = true;
+  } else {
+    return false;
   }
+  return true;
 }
 
-JobEnd ChooseTable(const TableChoice& choice, const std::string& job, bool missingNeedsFormat,
+JobEnd ChooseTable(const TableChoice& choice, bool missingNeedsFormat,
                    const std::string& layoutOption, TableOptions& table) {
-  const std::string tryHelp = TryHelp(job);
   if (!choice.formatGiven) {
-    if (choice.noHeader) return BadInput("--no-header" + kNeedsFormat + tryHelp);
-    if (choice.crlf) return BadInput("--crlf" + kNeedsFormat + tryHelp);
+    if (choice.noHeader) return UsageError("--no-header" + kNeedsFormat);
+    if (choice.crlf) return UsageError("--crlf" + kNeedsFormat);
     if (choice.missingGiven && missingNeedsFormat) {
-      return BadInput("--missing" + kNeedsFormat +
-                      "; a subset in the data line layout keeps its lone . for a missing value" +
-                      tryHelp);
+      return UsageError("--missing" + kNeedsFormat +
+                        "; a subset in the data line layout keeps its lone . for a missing value");
     }
     return {};
   }
@@ -55,12 +40,11 @@ JobEnd ChooseTable(const TableChoice& choice, const std::string& job, bool missi
   } else if (EqualIgnoringCase(choice.format, "tsv")) {
     table.format = TableFormat::kTsv;
   } else {
-    return BadInput("--format \"" + choice.format + "\" is not a table format; give csv or tsv" +
-                    tryHelp);
+    return UsageError("--format \"" + choice.format + "\" is not a table format; give csv or tsv");
   }
   if (!layoutOption.empty()) {
-    return BadInput(layoutOption + " is for the data line layout; --format " + choice.format +
-                    " has a layout of its own" + tryHelp);
+    return UsageError(layoutOption + " is for the data line layout; --format " + choice.format +
+                      " has a layout of its own");
   }
   if (choice.missingGiven) {
     // The same rule as the conversion's marker: at most 7 characters, none of them a control.

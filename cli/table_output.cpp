@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
@@ -13,6 +14,19 @@ namespace {
 // A subset's header line: "Line", "Country" and "Year", and 9 characters for each variable (a
 // tab, and its name of at most 6 characters in double quotes).
 constexpr std::size_t kLongestHeaderLine = 24 + 9 * Catalogue::kMaxVariables;
+
+// The column names of a table of the data set's lines: "Line", "Country", "Year" and the
+// variables, the ticked ones only when tickedOnly, as the index holds them.
+std::vector<std::string_view> ColumnNames(const Catalogue& catalogue, std::int16_t lastVariable,
+                                          bool tickedOnly) {
+  std::vector<std::string_view> names = {"Line", "Country", "Year"};
+  for (int k = 1; k <= lastVariable; ++k) {
+    if (!tickedOnly || catalogue.variables[k].selected) {
+      names.push_back(catalogue.variables[k].name.view());
+    }
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -36,14 +50,14 @@ bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& 
 
 namespace {
 
-// The row of line as the writer makes it, written to out (the output file, or a piece's held
+// The row of line as the writer makes it, as a line of out (the output file, or a piece's held
 // output).
 template <typename Out>
 JobEnd WriteRow(const TableWriter& writer, std::string_view line, RowPlace place,
                 ValueColumns columns, Out& out) {
   TableRow row;
   JobEnd end = writer.Row(line, place, columns, row);
-  if (end.done()) out.Write(row.view());
+  if (end.done()) out.WriteEndedLine(row.view());
   return end;
 }
 
@@ -54,13 +68,10 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   const Catalogue& catalogue = dataSet.catalogue;
   const std::int16_t lastVariable = LastVariable(catalogue);
   if (writer.options().headerRow) {
-    std::vector<std::string_view> names = {"Line", "Country", "Year"};
-    for (int k = 1; k <= lastVariable; ++k) {
-      if (catalogue.variables[k].selected) names.push_back(catalogue.variables[k].name.view());
-    }
+    const std::vector<std::string_view> names = ColumnNames(catalogue, lastVariable, true);
     std::string row;
     if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
-    output.Write(row);
+    output.WriteEndedLine(row);
   }
 
   const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
@@ -87,36 +98,72 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   return end;
 }
 
-JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output,
-                        const PieceSettings& pieces) {
-  // A first line that is a subset's header line gives the header row; every other line a row.
-  const auto rowOf = [&](std::string_view line, long number, auto& out) -> JobEnd {
-    std::vector<std::string_view> names;
-    if (number > 1 || !ReadSubsetHeaderLine(line, names)) {
-      return WriteRow(writer, line, {input.path(), number}, {}, out);
-    }
-    if (!writer.options().headerRow) return {};
-    std::string headerRow;
-    if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
-      return end;
-    }
-    out.Write(headerRow);
-    return {};
-  };
-  if (pieces.split()) {
-    return RunOnPieces(
-        pieces, input, kLongestHeaderLine,
-        [&](std::string_view line, long number, HeldOutput& out) {
-          return rowOf(line, number, out);
-        },
-        output);
-  }
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
+                        TextFile& output, const PieceSettings& pieces) {
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
-  for (long number = 1; !input.Eof(); ++number) {
+  // The variables the index names, when its names head the table.
+  int variables = -1;
+  const auto makeRow = [&](std::string_view text, long lineNumber, TableRow& row) -> JobEnd {
+    if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
+      return end;
+    }
+    if (variables >= 0 && row.values != variables) {
+      return BadInput(input.path() + " line " + std::to_string(lineNumber) + " has " +
+                      std::to_string(row.values) + (row.values == 1 ? " value" : " values") +
+                      ", and " + columns->indexPath + " names " + std::to_string(variables) +
+                      " variables for the header row; --no-header leaves it out");
+    }
+    return {};
+  };
+  const auto rowOf = [&](std::string_view text, long lineNumber, auto& out) {
+    TableRow row;
+    JobEnd end = makeRow(text, lineNumber, row);
+    if (end.done()) out.WriteEndedLine(row.view());
+    return end;
+  };
+
+  // The first line decides the header row, so it is taken here, before any other.
+  if (input.Eof()) return {};
+  const std::string_view first(line, input.ReadLine(line, sizeof line));
+  std::string headerRow;
+  std::vector<std::string_view> names;
+  if (ReadSubsetHeaderLine(first, names)) {
+    if (writer.options().headerRow) {
+      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
+        return end;
+      }
+      output.WriteEndedLine(headerRow);
+    }
+  } else {
+    const bool namedByIndex = columns != nullptr && writer.options().headerRow;
+    if (namedByIndex) {
+      const Catalogue& catalogue = columns->catalogue;
+      variables = catalogue.variableCount;
+      names = ColumnNames(catalogue, catalogue.variableCount, false);
+      if (JobEnd end = writer.HeaderRow(names, {columns->indexPath}, headerRow); !end.done()) {
+        return end;
+      }
+    }
+    TableRow row;
+    if (JobEnd end = makeRow(first, 1, row); !end.done()) return end;
+    // The header row goes out once the first line is known to fit it.
+    if (namedByIndex) output.WriteEndedLine(headerRow);
+    output.WriteEndedLine(row.view());
+  }
+
+  if (pieces.split()) {
+    return RunOnPieces(
+        pieces, input, kLongestHeaderLine, 2,
+        [&](std::string_view text, long number, HeldOutput& out) {
+          return rowOf(text, number, out);
+        },
+        output);
+  }
+  for (long lineNumber = 2; !input.Eof(); ++lineNumber) {
     const std::string_view text(line, input.ReadLine(line, sizeof line));
-    if (JobEnd end = rowOf(text, number, output); !end.done()) return end;
+    if (JobEnd end = rowOf(text, lineNumber, output); !end.done()) return end;
   }
   return {};
 }

@@ -31,10 +31,13 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
                         const PieceSettings& pieces);
 
 // Writes to output the table of input, a file in the data line layout open at its start: a
-// first line that is a subset's header line gives the header row (unless the writer leaves
-// it out), and every other line a row. Bad input names the input's line; a failed read or
-// write throws RunTimeError. The rows are made on the threads that pieces says.
-JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, TextFile& output,
-                        const PieceSettings& pieces);
+// first line that is a subset's header line gives the header row, or else the index of
+// columns, when there is one, gives "Line", "Country", "Year" and every variable (unless the
+// writer leaves the header row out); every other line is a row. Bad input names the input's
+// line, also one that does not hold a value for each variable of the header row from
+// columns; a failed read or write throws RunTimeError. The rows are made on the threads that
+// pieces says.
+JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
+                        TextFile& output, const PieceSettings& pieces);
 
 #endif  // ZEM56_CLI_TABLE_OUTPUT_H_

@@ -101,9 +101,11 @@ JobEnd TableWriter::Row(std::string_view line, RowPlace place, ValueColumns colu
   }
   // The values up to the first empty field, which ends the line: after it the scanner finds
   // nothing more.
+  row.values = 0;
   for (int k = 1; refused == 0 && (columns.ticks == nullptr || k <= columns.lastVariable); ++k) {
     const std::string_view field = cursor.NextField(count);
     if (field.empty()) break;
+    row.values = k;
     if (columns.ticks != nullptr && !columns.ticks->variables[k].selected) continue;
     row.push_back(separator());
     refused = AppendValue(field, row);

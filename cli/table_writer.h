@@ -65,6 +65,8 @@ struct ValueColumns {
 // "." the missing text, at most 7 bytes, quoted and its double quotes doubled, 16.
 class TableRow : public OutputLine<19 * kLineWidth + 2, 0> {
  public:
+  int values = 0;  // the value fields after the year that the line held, kept or not
+
   void clear() { Clear(); }
   void push_back(char c) { AppendChar(c); }
   void append(std::string_view text) { Append(text); }
@@ -95,8 +97,9 @@ class TableWriter {
                    std::string& row) const;
 
   // Sets row to the row of line (only its first kLineWidth characters are looked at) with the
-  // value fields of columns. Bad input, naming place, when line holds no line number, name or
-  // year, or a field that cannot be a tsv field.
+  // value fields of columns, and row.values to the count of value fields on the line. Bad input,
+  // naming place, when line holds no line number, name or year, or a field that cannot be a tsv
+  // field.
   JobEnd Row(std::string_view line, RowPlace place, ValueColumns columns, TableRow& row) const;
 
  private:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/fixture_data_set.h"
@@ -129,10 +130,18 @@ class ThreadedJobsOnInputTest : public ThreadedJobsTest,
   std::vector<Input> inputs_ = Inputs();
 };
 
+// Also as the data file of a data set, whose index then names the columns of a table that has
+// no header line of its own, so that every line must hold a value for each variable.
 TEST_P(ThreadedJobsOnInputTest, ConversionsWriteWhatTheirOwnLoopWrites) {
-  for (std::vector<std::string> args : kConversions) {
-    args.push_back(input().name);
-    ExpectEveryWayAlike(args, dir_.path());
+  const std::string indexed = dir_.File("indexed");
+  std::filesystem::create_directory(indexed);
+  PutDataSet(kData.Index(), input().text, indexed);
+  for (const auto& [folder, name] : {std::pair{dir_.path(), std::string(input().name)},
+                                     std::pair{indexed, std::string("zem56.asc")}}) {
+    for (std::vector<std::string> args : kConversions) {
+      args.push_back(name);
+      ExpectEveryWayAlike(args, folder);
+    }
   }
 }
 

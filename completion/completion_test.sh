@@ -7,7 +7,7 @@
 #   completion/completion_test.sh PROGRAM COMPLETION_SCRIPT
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-script=$2
+script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zem56-completion-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -33,6 +33,21 @@ case "$*" in
 esac
 EOF
 chmod +x "$scratch/later-zem56"
+
+# Programs that do not answer: one whose lists never come (a data set on a file that blocks),
+# one whose help never comes either. The completion waits about a second for each call.
+cat >"$scratch/stuck-list-zem56" <<EOF
+#!/bin/sh
+case "\$1" in
+  list) exec sleep 60 ;;
+esac
+exec "$program" "\$@"
+EOF
+cat >"$scratch/stuck-zem56" <<'EOF'
+#!/bin/sh
+exec sleep 60
+EOF
+chmod +x "$scratch/stuck-list-zem56" "$scratch/stuck-zem56"
 
 # Splits a command line as bash does for completion: words at blanks outside quotes, quotes
 # and backslashes kept, '=' a word of its own, an empty last word after a final blank. The
@@ -74,8 +89,10 @@ split_line() {
   [ -n "$cword" ] || cword=$((${#words[@]} - 1))
 }
 
-# Each case: the folder it runs in, the command line, and after => the completions, separated
-# by ' ; ' (none: nothing after =>). "zem56" stands for the program.
+# Each case: the folder it runs in (after @ the locale, else C.UTF-8), the command line, and
+# after => the completions, separated by ' ; ' in any order or by ' < ' in the order offered
+# (none: nothing after =>). "zem56" stands for the program. No case may write to standard
+# error, and none may take long (a case is stopped after 10 seconds).
 cases=$(
   cat <<'EOF'
 data   zem56  => convert ; list ; subset
@@ -87,11 +104,16 @@ data   zem56 -- => --dir ; --help ; --version
 data   zem56 list  => countries ; variables ; years
 data   zem56 list y => years
 data   zem56 list years  =>
-data   zem56 list - => --dir ; --help ; -d ; -h
+data   zem56 list - => --count ; --countries ; --dir ; --help ; --variables ; --years ; -c ; -d ; -h ; -v ; -y
+data   zem56 list countries -c ge => Georgia ; Germany
+data   zem56 list countries --count -c 'Korea, R => Korea, Rep.
+data   zem56 list years -y 1990- => 1990-1990 ; 1990-1991
+data   zem56 list variables -d ../other -v  => LABOR ; all
+data   zem56 list countries -c Germany  =>
 data   zem56 subset --co => --countries
 data   zem56 subset --h => --header ; --help
 data   zem56 convert --s => --separator
-data   zem56 subset -c  => 'Costa Rica' ; 'Cote d'\''Ivoire' ; 'Korea, Rep.' ; Georgia ; Germany ; all
+data   zem56 subset -c  => 'Costa Rica' < 'Cote d'\''Ivoire' < Georgia < Germany < 'Korea, Rep.' < all
 data   zem56 subset -c ge => Georgia ; Germany
 data   zem56 subset -c K => 'Korea, Rep.'
 data   zem56 subset --countries G => Georgia ; Germany
@@ -148,29 +170,57 @@ data   later-zem56 convert --format  => csv ; tsv
 data   later-zem56 convert --log n => notes file.txt
 data   later-zem56 convert n => notes file.txt
 data   later-zem56 convert zem56.asc  =>
+data   stuck-list-zem56 subset -c  => all
+data   stuck-list-zem56 subset -c Ger =>
+data   stuck-zem56 subset -c  =>
+data   stuck-zem56 li =>
+hostile zem56 subset -c  => 'Côte d'\''Ivoire' < 'Korea, Rep.' < 'Line\nfeed' < Romania < Russia < 'Tab\there' < all < 'x\x1B[[]2Jy'
+hostile zem56 subset -c cô => 'Côte d'\''Ivoire'
+hostile zem56 subset -c "T => Tab\there
+hostile zem56 subset -c L => 'Line\nfeed'
+hostile zem56 subset -c Romania,x => Romania,'x\x1B[[]2Jy'
+hostile@C zem56 subset -c C => 'C\x93te d'\''Ivoire'
+hostile@C zem56 subset -c 'C\x93 => C\x93te d'Ivoire
+hostile zem56 subset -c 'Korea, R => Korea, Rep. < Korea, Romania < Korea, Russia
+hostile zem56 subset -c "Korea,  Ru => Korea,  Russia
+hostile zem56 subset -c Korea,\ Ro => Korea,\ Romania
+hostile zem56 subset -c $' =>
+hostile zem56 subset -c $'Kor =>
+hostile zem56 subset -c Romania,$'Ru =>
+hostile zem56 subset -c "$(echo K)" =>
+hostile zem56 subset -c `echo =>
+hostile zem56 subset -c 'x$'Ko =>
 EOF
 )
 
-. "$script"
 failures=0
 while IFS= read -r case; do
   folder=${case%% *}
   line=${case#"$folder"}
+  locale=C.UTF-8
+  [[ $folder == *@* ]] && locale=${folder#*@} folder=${folder%@*}
   line=${line#"${line%%[! ]*}"}
   expected=${line#*=>}
   expected=${expected# }
   line=${line%%=>*}
   split_line "${line% }"
-  case ${words[0]} in
-    zem56) words[0]=$program ;;
-    later-zem56) words[0]=$scratch/later-zem56 ;;
-  esac
-  COMP_WORDS=("${words[@]}")
-  COMP_CWORD=$cword
-  COMPREPLY=()
-  (cd "$scratch/$folder" && _zem56 && printf '%s\n' "${COMPREPLY[@]}") >"$scratch/offered"
-  offered=$(LC_ALL=C sort "$scratch/offered" | sed '/^$/d' | paste -sd ';' | sed 's/;/ ; /g')
+  if [ "${words[0]}" = zem56 ]; then words[0]=$program; else words[0]=$scratch/${words[0]}; fi
+  # In a bash of its own, so that the locale is the case's from the start and a completion
+  # that hangs is stopped.
+  (
+    cd "$scratch/$folder" && export LC_ALL=$locale &&
+      timeout 10 bash -c '. "$1"; eval "COMP_WORDS=($2)"; COMP_CWORD=$3; COMPREPLY=()
+        _zem56 && printf "%s\n" "${COMPREPLY[@]}"' _ "$script" "${words[*]@Q}" "$cword"
+  ) >"$scratch/offered" 2>"$scratch/errors"
+  status=$?
+  if [[ $expected == *" < "* ]]; then
+    offered=$(sed '/^$/d' "$scratch/offered" | paste -sd '<' | sed 's/</ < /g')
+  else
+    offered=$(LC_ALL=C sort "$scratch/offered" | sed '/^$/d' | paste -sd ';' | sed 's/;/ ; /g')
+  fi
   zem56_expect "in $folder/: $line" "$expected" "$offered"
+  zem56_expect "in $folder/: $line: status" 0 "$status"
+  zem56_expect "in $folder/: $line: standard error" "" "$(cat "$scratch/errors")"
 done <<<"$cases"
 count=$(wc -l <<<"$cases")
 echo "$((count - failures)) of $count command lines complete as expected"

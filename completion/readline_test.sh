@@ -28,9 +28,11 @@ printf '[%s]' "\$@"
 EOF
 chmod +x "$scratch/bin/zem56"
 
-# Each case: the line typed before Tab, and after => the words the program gets. All in the
-# data set's folder; each completion is the only one, but for --sep=spaces=, whose completions
-# (spaces=1 to spaces=7) have no more in common than what is typed.
+# Each case: the line typed before Tab (and after <Tab> what is typed after it), and after =>
+# the words the program gets. All in the data set's folder, in the C locale; each completion is
+# the only one, but for --sep=spaces=, whose completions (spaces=1 to spaces=7) have no more in
+# common than what is typed, and for 'Korea, R, where Tab completes what the three
+# completions have in common.
 cases=$(
   cat <<'EOF'
 zem56 subset -c Kor => [subset][-c][Korea, Rep.]
@@ -47,6 +49,11 @@ zem56 convert --separator spaces=7 --quotes=n => [convert][--separator][spaces=7
 zem56 convert --sep=spaces= => [convert][--sep=spaces=]
 zem56 subset -o note => [subset][-o][notes file.txt]
 zem56 convert subsets/ => [convert][subsets/a.asc]
+zem56 subset -d ../hostile -c 'Korea, R<Tab>ussia' => [subset][-d][../hostile][-c][Korea, Russia]
+zem56 subset -d ../hostile -c Ta => [subset][-d][../hostile][-c][Tab\there]
+zem56 subset -d ../hostile -c "L => [subset][-d][../hostile][-c][Line\nfeed]
+zem56 subset -d ../hostile -c C => [subset][-d][../hostile][-c][C\x93te d'Ivoire]
+zem56 subset -d ../hostile -c Romania,x => [subset][-d][../hostile][-c][Romania,x\x1B[[]2Jy]
 EOF
 )
 
@@ -66,9 +73,12 @@ while IFS= read -r case; do
   number=$((number + 1))
   typed=${case%% => *}
   expected=${case#* => }
+  after=
+  [[ $typed == *"<Tab>"* ]] && after=${typed#*<Tab>} typed=${typed%%<Tab>*}
   # The end mark is printed as one word but typed as two, so only the output holds it whole.
   tmux -S "$socket" send-keys -l "$typed"
   tmux -S "$socket" send-keys Tab
+  [ -n "$after" ] && tmux -S "$socket" send-keys -l "$after"
   tmux -S "$socket" send-keys -l "; echo '<end' '$number>'"
   tmux -S "$socket" send-keys Enter
   got=
@@ -80,7 +90,7 @@ while IFS= read -r case; do
   # A line left unfinished (an open quote) is dropped, so that the next case starts afresh.
   [ -n "$got" ] || tmux -S "$socket" send-keys C-c
   got=${got%"<end $number>"}
-  zem56_expect "$typed<Tab>" "$expected" "$got"
+  zem56_expect "$typed<Tab>$after" "$expected" "$got"
 done <<<"$cases"
 if [ "$failures" != 0 ]; then
   echo "The terminal at the end:"

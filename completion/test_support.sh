@@ -29,13 +29,18 @@ write_data_set() {
 
 # In folder $1: the data set data/ (with a folder and a file name holding a blank beside it,
 # and a variable whose name would be a pattern), the data set other/, negative/, whose years
-# begin before 0, and backslash/, whose variables hold a backslash.
+# begin before 0, backslash/, whose variables hold a backslash, and hostile/.
 zem56_completion_fixture() {
   write_data_set "$1/data" 1990 1991 "POP GDPPC GDPGR EXP*" \
     2 "Korea, Rep." 14 "Costa Rica" 27 "Cote d'Ivoire" 130 Germany 131 Georgia
   write_data_set "$1/other" 2000 2000 "LABOR" 24 "Trinidad & Tob" 25 Tunisia
   write_data_set "$1/negative" -2 0 "POP" 5 Chad
   write_data_set "$1/backslash" 1990 1990 'A\* A\b' 3 Mali
+  # Names that break a list or a terminal unless shown with care: a code page 437 letter
+  # (0x93, o with a circumflex), a tab, a line feed, an escape sequence; two that share their
+  # start with one holding a comma.
+  write_data_set "$1/hostile" 1990 1990 "POP" 4 $'C\x93te d\'Ivoire' 5 $'Tab\there' \
+    6 $'Line\nfeed' 7 $'x\e[2Jy' 2 "Korea, Rep." 3 "Romania" 8 "Russia"
   mkdir "$1/data/subsets"
   touch "$1/data/subsets/a.asc" "$1/data/notes file.txt"
 }

@@ -144,7 +144,7 @@ std::string Console::ReadLine() {
   }
 }
 
-void Console::Poll() {
+void Console::CheckStop() {
   ActOnStop();
   backend_.Show(screen_, false);
 }

@@ -19,7 +19,7 @@ class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
   // Shows the screen, then waits for the next key press. When input has ended for good it
-  // throws ProgramEnd; when a signal interrupts the wait it may return a KeyEvent with code 0
+  // throws ProgramEnd; when a signal cuts the wait short it may return a KeyEvent with code 0
   // and scan 0, which the console treats as "act on a pending stop and wait again".
   virtual KeyEvent WaitKey(const Screen& screen) = 0;
   // Shows what changed on the screen since it was last shown (and sounds new bells). When
@@ -27,7 +27,7 @@ class ConsoleBackend {
   virtual void Show(const Screen& screen, bool urgent) = 0;
 };
 
-class Console : public stop_signals::Poller {
+class Console : public stop_signals::StopCheck {
  public:
   explicit Console(ConsoleBackend& backend);
 
@@ -63,7 +63,7 @@ class Console : public stop_signals::Poller {
   }
 
   // Acts on a pending stop request and lets the backend show a deferred update.
-  void Poll() override;
+  void CheckStop() override;
   // Shows the screen now.
   void Flush();
 

@@ -108,7 +108,7 @@ TEST_F(ConsoleTest, ABreakRequestedBySignalStopsTheNextWrite) {
   EXPECT_EQ("before^C", console.screen().RowText(1));
   stop_signals::Request(stop_signals::Kind::kHangUp, 1);
   try {
-    console.Poll();
+    console.CheckStop();
     FAIL();
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(129, end.status);

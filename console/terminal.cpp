@@ -25,7 +25,6 @@ namespace {
 constexpr int kTerminalGoneStatus = 129;
 
 constexpr char kStartBytes[] = "\x1b[?7l\x1b[?25h";  // autowrap off, cursor visible
-constexpr char kEndBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 bool backendExists = false;
 
@@ -39,7 +38,7 @@ constexpr std::uint8_t kRepaintKey = 12;
 enum class Written { kAll, kCut, kFailed };
 
 // Writes everything. When the terminal takes no bytes for now, the write waits for it
-// (write_wait.h); when the wait ends without room, for a stop or an interrupt, the rest is
+// (write_wait.h); when the wait ends without room, for a stop, the rest is
 // dropped. kFailed when the terminal refuses.
 // A resize or resumption meanwhile is left to the next look at the signals.
 Written WriteAll(int fd, std::string_view bytes, Clock now) {
@@ -105,8 +104,7 @@ TerminalBackend::~TerminalBackend() { Finish(nullptr); }
 
 void TerminalBackend::Start() {
   // Before raw mode, so that no way out misses the restore.
-  stop_signals::Install(stop_signals::FrontEnd::kScreens);
-  stop_signals::RestoreTerminalOnEmergency(inFd_, outFd_, saved_);
+  stop_signals::RegisterTerminal(inFd_, outFd_, saved_);
   active_ = true;
   tcsetattr(inFd_, TCSANOW, &raw_);
   // The terminal is cleared by the first paint.
@@ -133,12 +131,12 @@ void TerminalBackend::Finish(const Screen* screen) {
   } else if (screen != nullptr) {
     PaintInto(*screen, frame);
   }
-  frame += kEndBytes;
+  frame += stop_signals::kTerminalResetBytes;
   WriteAll(outFd_, frame, now_);  // nothing more can be done when it fails
   // At once rather than once the output has drained: a terminal that does not read would keep
   // the settings raw for ever. What was written has been through output processing already.
   tcsetattr(inFd_, TCSANOW, &saved_);
-  stop_signals::Remove();
+  stop_signals::ForgetTerminal();
   own_terminal::Forget();
   if (ownOutFd_ >= 0) close(ownOutFd_);
   ownOutFd_ = -1;

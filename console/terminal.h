@@ -77,7 +77,7 @@ class TerminalBackend : public ConsoleBackend {
   // throws ProgramEnd when the terminal has gone meanwhile.
   void WaitForTheWindow();
   // One write of a whole frame; throws ProgramEnd when the terminal has gone. A frame that the
-  // terminal stopped taking during a stop or an interrupt is cut short, and the next paint
+  // terminal stopped taking during a stop is cut short, and the next paint
   // repaints everything.
   void WriteFrame(std::string_view frame);
 

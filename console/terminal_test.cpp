@@ -37,9 +37,12 @@ class TerminalBackendTest : public ::testing::Test {
     ASSERT_EQ(0, fcntl(master_, F_SETFL, O_NONBLOCK));
     SetSize(80, 25);
     ASSERT_EQ(0, tcgetattr(terminal_, &original_));
+    // As the program's main installs them before it makes its terminal backend.
+    stop_signals::Install(stop_signals::FrontEnd::kScreens);
   }
 
   void TearDown() override {
+    stop_signals::Remove();
     stop_signals::Clear();
     if (master_ >= 0) close(master_);
     close(terminal_);
@@ -323,10 +326,10 @@ TEST_F(TerminalBackendTest, ACrashRestoresTheTerminalAndStillKillsTheProcess) {
   ExpectOriginalSettings();
 }
 
-TEST_F(TerminalBackendTest, TerminationThatNoCheckPointSeesEndsAfterTheSafetyNetDelay) {
+TEST_F(TerminalBackendTest, TerminationThatNoStopCheckSeesEndsAfterTheSafetyNetDelay) {
   const int status = InChild(terminal_, [] {
     std::raise(SIGTERM);
-    for (;;) pause();  // never looks at its interrupts
+    for (;;) pause();  // never looks for a stop
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(128 + SIGTERM, WEXITSTATUS(status));

@@ -60,6 +60,15 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
   return result;
 }
 
+std::vector<std::string> SpellingsIgnoringCase(std::string_view name,
+                                               const std::string& directory) {
+  std::vector<std::string> paths = {InDirectory(directory, file_names::ToSystem(name))};
+  for (const std::string& other : OtherSpellings(name, directory)) {
+    paths.push_back(InDirectory(directory, other));
+  }
+  return paths;
+}
+
 std::string FindIgnoringCase(std::string_view name, const std::string& directory) {
   const std::string asWritten = InDirectory(directory, file_names::ToSystem(name));
   if (Readable(asWritten)) return asWritten;

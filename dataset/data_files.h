@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataset/catalogue.h"
 #include "text/short_string.h"
@@ -30,6 +31,11 @@ int OpenIgnoringCase(TextFile& file, std::string_view name, const std::string& d
 // written when it is a file that can be read, else the first (in byte order) other spelling
 // that is; empty when there is none.
 std::string FindIgnoringCase(std::string_view name, const std::string& directory = "");
+
+// Every path in directory that the look-up of name would try, in its order: name as written,
+// then each other spelling of it there; nothing is checked of them.
+std::vector<std::string> SpellingsIgnoringCase(std::string_view name,
+                                               const std::string& directory = "");
 
 // Which of the data set's two files could not be opened, if either.
 enum class MissingDataFile { kNone, kDataFile, kIndexFile };

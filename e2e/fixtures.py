@@ -28,10 +28,25 @@ def value(j, i, k):
     return "." if (j + i + k) % 7 == 0 else f"{k}{j:02d}.{i:02d}"
 
 
+# The glyphs the screen draws for the bytes 0 to 31 (0 as a blank) and 127.
+LOW_GLYPHS = " \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c" \
+    "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc"
+
+
+def screen_text(text):
+    """The text (one character a byte) as the screen draws it in the UTF-8 locale."""
+    return "".join(LOW_GLYPHS[ord(c)] if ord(c) < 32 else "\u2302" if ord(c) == 127
+                   else c.encode("latin-1").decode("cp437") for c in text)
+
+
 class DataSet:
-    def __init__(self, countries, years, first_year, variables, names=None):
+    def __init__(self, countries, years, first_year, variables, names=None, codes=None,
+                 data_names=None):
         self.country_count = countries
         self.names = dict(names or {})  # {j: name} for countries not named "Country jj"
+        self.codes = dict(codes or {})  # {j: code} for countries not coded country_code(j)
+        # {j: name} where the data file's lines name a country otherwise than the index
+        self.data_names = dict(data_names or {})
         self.year_count = years
         self.first_year = first_year
         self.variable_names = list(variables)  # each at most 6 characters
@@ -42,7 +57,7 @@ class DataSet:
 
     def index_file(self):
         head = f"{self.country_count} {self.variable_count} {self.year_count} {self.first_year}"
-        countries = "".join(country_code(j) + self.country_name(j).ljust(14)
+        countries = "".join(self.country_code(j) + self.country_name(j).ljust(14)
                             for j in range(1, self.country_count + 1))
         variables = "".join(name.ljust(6) for name in self.variable_names)
         # The blank that ends the first year is the first character of the first code.
@@ -51,12 +66,16 @@ class DataSet:
     def country_name(self, j):
         return self.names.get(j, country_name(j))
 
+    def country_code(self, j):
+        return self.codes.get(j, country_code(j))
+
     def line_number(self, j, i):
         return (j - 1) * self.year_count + i
 
     def line_start(self, j, i):
         """The line number, the name and the year of a data line."""
-        return (f"{self.line_number(j, i):5d}  \"{self.country_name(j)}\"  "
+        name = self.data_names.get(j, self.country_name(j))
+        return (f"{self.line_number(j, i):5d}  \"{name}\"  "
                 f"{self.first_year + i - 1}")
 
     @staticmethod
@@ -79,9 +98,8 @@ class DataSet:
 
     # What the selection lists show for an entry (without the mark).
     def country_label(self, j):
-        # A name byte above 127 shows as its code page 437 glyph in the UTF-8 locale.
-        name = self.country_name(j).encode("latin-1").decode("cp437")
-        return country_code(j) + "  " + name.ljust(14)
+        # A name byte shows as its code page 437 glyph in the UTF-8 locale.
+        return screen_text(self.country_code(j)) + "  " + screen_text(self.country_name(j).ljust(14))
 
     def year_label(self, i):
         return str(self.first_year + i - 1)

@@ -117,6 +117,52 @@ class SessionCommandsTest(TerminalTestCase):
             ])
         self.rerun(t, commands, ["my subset.txt", "it's all.txt", converted.decode()])
 
+    def test_hostile_names_give_lines_that_each_write_their_file_and_run_nothing(self):
+        # Countries that only their names can tick (their codes are blank), with names that
+        # would break a command line: code page letters, a tab, a DEL, an escape sequence, a
+        # NUL and text the shell would run. (A line feed, which the screen writes as one,
+        # the unit tests of the commands hold.) The data file's lines keep plain names.
+        names = {1: "C\x93te d'Iv.", 2: "Tab\there", 3: "Del\x7f\x9b", 4: "x\x1b[2Jy",
+                 5: "N\x00L", 6: "`touch ran`", 7: "a'$(touch ran)"}
+        data = fixtures.DataSet(countries=8, years=3, first_year=1990, variables=["POP", "GDP"],
+                                names=names, codes={j: "   " for j in names},
+                                data_names={j: f"Country {j:02d}" for j in names})
+        t, commands = self.stderr_terminal(data.files())
+        enter_subsetting(t)
+        countries, years, variables = country_list(data), year_list(data), variable_list(data)
+        tick(t, countries, 1, {1, 2, 3}, current=1)
+        tick(t, years, 2, {2}, current=1)
+        tick(t, variables, 3, {1}, current=2)
+        run_subsetting(t, "$(touch ran).txt", header=True, current=3)
+        tick(t, countries, 1, {4, 5, 6, 7}, current=7)
+        run_subsetting(t, "a;touch ran", header=False, current=1)
+        choose_subset(t, 8, 7)
+        choose_main(t, 3, current=1)
+        self.assertEqual(t.wait_exit(), 0)
+        with open(commands, "rb") as f:
+            lines = f.read().decode().splitlines()
+        self.assertEqual(lines, [
+            "zem56 subset -c 'C\u00f4te d'\\''Iv.,Tab\\there,Del\\x7F\u00a2' -y 1991 -v POP "
+            "--header -o '$(touch ran).txt'",
+            "zem56 subset -c 'C\u00f4te d'\\''Iv.,Tab\\there,Del\\x7F\u00a2,x\\x1B[2Jy,N\\x00L,"
+            "`touch ran`,a'\\''$(touch ran)' -y 1991 -v POP -o 'a;touch ran'",
+        ])
+        self.rerun_each(t, lines, ["$(touch ran).txt", "a;touch ran"])
+        self.assertFalse(os.path.exists(t.path("ran")), "nothing of a name was run")
+
+    def rerun_each(self, t, lines, written):
+        """Moves the written files aside and runs each line alone by sh in the data folder,
+        which must write its file again byte for byte."""
+        env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(BINARY)) + ":" +
+                   os.environ.get("PATH", ""), LC_ALL="C.UTF-8")
+        for line, name in zip(lines, written):
+            before = t.read_file(name)
+            os.remove(t.path(name))
+            done = subprocess.run(["sh", "-c", line], cwd=t.data, env=env,
+                                  capture_output=True, timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+            self.assertEqual(t.read_file(name), before, f"{name} written again")
+
     def test_a_session_that_writes_no_file_prints_nothing(self):
         t, commands = self.stderr_terminal(DATA.files())
         enter_subsetting(t)

@@ -84,12 +84,17 @@ class StopsTest(LongConversion, TerminalTestCase):
             data += chunk
 
     def wait_pipe_full(self, fd):
-        """Until the pipe holds its 64 KB: the program's writes block from then on."""
+        """Until the pipe takes no more: the program's writes block from then on. The program
+        writes a pipe in whole lines of at most PIPE_BUF bytes, one to a page of the pipe's, so
+        the pipe is full before it holds its 64 KB."""
         deadline = time.monotonic() + 10
         size = fcntl.fcntl(fd, fcntl.F_GETPIPE_SZ)
+        last, still = -1, 0
         while True:
             queued = int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"), "little")
-            if queued >= size:
+            still = still + 1 if queued == last else 0
+            last = queued
+            if queued > size // 2 and still >= 20:
                 return
             self.assertLess(time.monotonic(), deadline, f"the pipe holds only {queued} bytes")
             time.sleep(0.01)

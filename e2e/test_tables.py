@@ -9,6 +9,7 @@ screens write.
 
 import csv
 import io
+import os
 import re
 import subprocess
 import unittest
@@ -113,12 +114,37 @@ class TablesTest(TerminalTestCase):
     def test_the_data_file_as_a_table(self):
         t = self.terminal(files=DATA.files(), start=False)
         layout = DATA.data_file().encode("latin-1").decode("cp437")
-        for options, missing in ((["--format", "csv"], ""),
-                                 (["--format", "tsv", "--missing", "NA"], "NA")):
-            with self.subTest(options):
-                raw = run(t.data, "convert", *options, "zem56.asc")
-                # The data file has no header line, so the table has no header row.
-                self.check_table(raw, options[1], False, None, layout_rows(layout, missing))
+        # The data file has no header line: its header row names the variables of the index
+        # file, read here off the index's last 6-character fields.
+        index = DATA.index_file().rstrip("\r\n")
+        count = int(index.split()[1])
+        names = [index[len(index) - 6 * (count - k):][:6].strip() for k in range(count)]
+        header = ["Line", "Country", "Year"] + names
+        os.makedirs(os.path.join(t.data, "copy"))
+        with open(os.path.join(t.data, "copy", "zem56.asc"), "w", newline="",
+                  encoding="latin-1") as copy:
+            copy.write(DATA.data_file())
+        cases = [
+            ("csv beside its index", ["--format", "csv", "zem56.asc"], None, header, ""),
+            ("tsv with NA", ["--format", "tsv", "--missing", "NA", "zem56.asc"], None, header,
+             "NA"),
+            ("without the header row", ["--format", "csv", "--no-header", "zem56.asc"], None,
+             None, ""),
+            ("from a folder below", ["--format", "csv", "../zem56.asc"], "copy", header, ""),
+            ("a copy with no index beside it", ["--format", "csv", "copy/zem56.asc"], None,
+             None, ""),
+            ("a copy and the index -d names", ["--format", "csv", "-d", ".", "copy/zem56.asc"],
+             None, header, ""),
+            ("standard input and the index -d names", ["--format", "tsv", "-d", "..", "-"],
+             "copy", header, ""),
+        ]
+        for name, args, folder, expected_header, missing in cases:
+            with self.subTest(name):
+                where = os.path.join(t.data, folder) if folder else t.data
+                stdin = DATA.data_file().encode("latin-1") if args[-1] == "-" else None
+                raw = run(where, "convert", *args, stdin=stdin)
+                self.check_table(raw, args[1], False, expected_header,
+                                 layout_rows(layout, missing))
 
     def test_subset_files_made_on_the_screens_as_tables(self):
         t = self.terminal(files=DATA.files())

@@ -26,7 +26,6 @@ OLD = b"the file as it was\n"
 ANSWERED = {
     "seek": "only in cutting a failed output back to its last whole line",
     "truncate": "only in cutting a failed output back to its last whole line",
-    "fstat": "an unknown state is taken as a pipe: nothing to guard and nothing to cut",
     "set blocking": "only a pipe or a FIFO reads otherwise; a regular file reads the same",
     "unlink": "only removes a temporary file after another failure",
     "name limit": "an unknown limit is taken as the system's usual one",

@@ -3,7 +3,7 @@
 //
 // A few calls on descriptors stay outside it on purpose, each for a reason:
 // - the ending signals' handler (stop/stop_signals.cpp) removes the temporary file armed for a
-//   stop with unlink(2) and writes the terminal's reset bytes with write(2): only
+//   stop with unlinkat(2) and writes the terminal's reset bytes with write(2): only
 //   async-signal-safe calls may run there, and the recording file system is not one;
 // - the wake-up pipe of the ending signals (pipe2, fcntl, read, close), the program's own
 //   channel from the handler to its waits, and the poll(2) of the waits (stop/write_wait.cpp):
@@ -11,7 +11,10 @@
 // - the terminal backend's own descriptors (console/terminal.cpp): key reads, the paint
 //   writes, the window size, reopening the terminal for output, raw mode; the screens' tests
 //   run on the scripted backend, so no fault of the seam could reach them anyway;
-// - umask(2) (cli/atomic_output.cpp), which reads the process's mask and names no file.
+// - umask(2) (cli/atomic_output.cpp), which reads the process's mask and names no file;
+// - the size of a pipe written to and whether it holds anything (fcntl F_GETPIPE_SZ, ioctl
+//   FIONREAD in text/text_file.cpp), which only choose how much of the output one write
+//   gives it, the smaller amount when they fail.
 //
 // Which implementation a program gets is chosen when it is linked: real_file_system passes
 // each call to the operating system, recording_file_system records every call and can make
@@ -31,9 +34,10 @@ namespace file_system {
 
 // open(2): opens or creates a file; the descriptor, or -1.
 int Open(const char* path, int flags, mode_t mode);
-// mkostemp(3): makes a new file from pattern (its last six characters XXXXXX, replaced by the
-// name made) and opens it for reading and writing; the descriptor, or -1.
-int MakeTemporary(char* pattern, int flags);
+// mkostemp(3) in a folder: makes a new file in the folder open as folder (a descriptor) from
+// pattern, a name whose last six characters XXXXXX are replaced by the name made, and opens it
+// for reading and writing; the descriptor, or -1.
+int MakeTemporary(int folder, char* pattern, int flags);
 // A copy of fd on the lowest free descriptor (to < 0, close-on-exec) or on to (dup2); the
 // new descriptor, or -1.
 int Duplicate(int fd, int to = -1);
@@ -56,8 +60,10 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
 int SetBlocking(int fd);
 // fchmod(2).
 int ChangeMode(int fd, mode_t mode);
-int Rename(const char* from, const char* to);
-int Unlink(const char* path);
+// renameat(2) within one folder, open as folder.
+int Rename(int folder, const char* from, const char* to);
+// unlinkat(2) of a file in the folder open as folder.
+int Unlink(int folder, const char* name);
 // readlink(2).
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size);
 // access(2).

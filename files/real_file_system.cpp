@@ -5,7 +5,9 @@
 namespace file_system {
 
 int Open(const char* path, int flags, mode_t mode) { return os::Open(path, flags, mode); }
-int MakeTemporary(char* pattern, int flags) { return os::MakeTemporary(pattern, flags); }
+int MakeTemporary(int folder, char* pattern, int flags) {
+  return os::MakeTemporary(folder, pattern, flags);
+}
 int Duplicate(int fd, int to) { return os::Duplicate(fd, to); }
 ssize_t Read(int fd, void* buffer, std::size_t count) { return os::Read(fd, buffer, count); }
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
@@ -19,8 +21,8 @@ int FStat(int fd, struct stat* info) { return os::FStat(fd, info); }
 int LinkStat(const char* path, struct stat* info) { return os::LinkStat(path, info); }
 int SetBlocking(int fd) { return os::SetBlocking(fd); }
 int ChangeMode(int fd, mode_t mode) { return os::ChangeMode(fd, mode); }
-int Rename(const char* from, const char* to) { return os::Rename(from, to); }
-int Unlink(const char* path) { return os::Unlink(path); }
+int Rename(int folder, const char* from, const char* to) { return os::Rename(folder, from, to); }
+int Unlink(int folder, const char* name) { return os::Unlink(folder, name); }
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {
   return os::ReadLink(path, buffer, size);
 }

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "files/system_calls.h"
 
@@ -21,11 +23,18 @@ struct Armed {
   int error;
 };
 
+struct Hook {
+  Operation kind;
+  long n;
+  std::function<void()> run;
+};
+
 struct State {
   bool armedFromEnvironment = false;
   long count = 0;
   std::map<Operation, long> countOf;
   std::vector<Armed> armed;
+  std::vector<Hook> hooks;
   std::vector<Call> record;
 };
 
@@ -66,6 +75,9 @@ bool Enter(Operation operation, int fd, const char* path, int flags = 0, const c
     return true;
   }
   state.record.push_back(Call{operation, fd, path, to, flags, false});
+  for (const Hook& hook : state.hooks) {
+    if (hook.kind == operation && hook.n == ofKind) hook.run();
+  }
   return false;
 }
 
@@ -150,6 +162,10 @@ void FailAt(Operation kind, long n, int error) {
   TheState().armed.push_back(Armed{n, true, kind, error});
 }
 
+void BeforeCall(Operation kind, long n, std::function<void()> hook) {
+  TheState().hooks.push_back(Hook{kind, n, std::move(hook)});
+}
+
 long Count() { return TheState().count; }
 
 const std::vector<Call>& Record() { return TheState().record; }
@@ -194,9 +210,9 @@ int Open(const char* path, int flags, mode_t mode) {
   return Gave(os::Open(path, flags, mode));
 }
 
-int MakeTemporary(char* pattern, int flags) {
+int MakeTemporary(int folder, char* pattern, int flags) {
   if (Enter(Operation::kMakeTemporary, -1, pattern, flags)) return -1;
-  const int fd = os::MakeTemporary(pattern, flags);
+  const int fd = os::MakeTemporary(folder, pattern, flags);
   TheState().record.back().path = pattern;  // the name made
   return Gave(fd);
 }
@@ -261,14 +277,14 @@ int ChangeMode(int fd, mode_t mode) {
   return os::ChangeMode(fd, mode);
 }
 
-int Rename(const char* from, const char* to) {
+int Rename(int folder, const char* from, const char* to) {
   if (Enter(Operation::kRename, -1, from, 0, to)) return -1;
-  return os::Rename(from, to);
+  return os::Rename(folder, from, to);
 }
 
-int Unlink(const char* path) {
-  if (Enter(Operation::kUnlink, -1, path)) return -1;
-  return os::Unlink(path);
+int Unlink(int folder, const char* name) {
+  if (Enter(Operation::kUnlink, -1, name)) return -1;
+  return os::Unlink(folder, name);
 }
 
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {

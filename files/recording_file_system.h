@@ -1,5 +1,6 @@
 // The recording file system: the file system seam for tests, on the operating system's calls,
-// which records every call and can make any one of them fail.
+// which records every call and can make any one of them fail, or run a test's hook right
+// before it (another process changing the files at that moment).
 //
 // Every call counts, whatever its outcome: an open of a file that is not there, a read that
 // finds the end of the file, the close after a failed write. A failure armed for call number
@@ -13,6 +14,7 @@
 #ifndef ZEM56_FILES_RECORDING_FILE_SYSTEM_H_
 #define ZEM56_FILES_RECORDING_FILE_SYSTEM_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ const char* NameOf(Operation operation);
 
 // One call. fd is the descriptor worked on; for an open, a temporary file and a copy it is
 // the one given back (-1 when the call failed). path is the name the call works on (for a
-// rename the old one, and to the new one), empty for the calls on descriptors. flags are an
+// rename the old one, and to the new one; for a temporary file, a rename and an unlink the name
+// in their folder), empty for the calls on descriptors. flags are an
 // open's or a temporary file's.
 struct Call {
   Operation operation;
@@ -72,13 +75,17 @@ struct Call {
 // temporary file, a mode, a rename, an unlink, access), EIO for the others.
 int DefaultError(Operation operation);
 
-// Forgets the count, the record and any armed failure.
+// Forgets the count, the record, any armed failure and the hooks.
 void Reset();
 // Makes call number n fail with error, or with its kind's default when error is 0; each
 // failure armed adds to those armed before.
 void FailAt(long n, int error = 0);
 // Makes the n-th call of kind fail so.
 void FailAt(Operation kind, long n, int error = 0);
+// Runs hook right before the n-th call of kind (counting as FailAt does) is made, so that a
+// test can change the files between two calls of the program as another process might. A
+// hook is forgotten on Reset.
+void BeforeCall(Operation kind, long n, std::function<void()> hook);
 // Calls since the last Reset.
 long Count();
 // The calls since the last Reset, in order.

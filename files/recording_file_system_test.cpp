@@ -57,10 +57,10 @@ TEST_F(RecordingFileSystemTest, RecordsEveryCallWithItsDescriptorAndPath) {
   EXPECT_EQ(0, file_system::Close(fd));
   EXPECT_EQ(-1, file_system::Open("missing.txt", O_RDONLY, 0));
   char pattern[] = "t.XXXXXX";
-  const int temporary = file_system::MakeTemporary(pattern, O_CLOEXEC);
+  const int temporary = file_system::MakeTemporary(AT_FDCWD, pattern, O_CLOEXEC);
   ASSERT_GE(temporary, 0);
   file_system::Close(temporary);
-  EXPECT_EQ(0, file_system::Rename(pattern, "b.txt"));
+  EXPECT_EQ(0, file_system::Rename(AT_FDCWD, pattern, "b.txt"));
 
   const std::vector<recording::Call>& record = recording::Record();
   ASSERT_EQ(7u, record.size());

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,27 @@ namespace file_system::os {
 
 inline int Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-inline int MakeTemporary(char* pattern, int flags) { return ::mkostemp(pattern, flags); }
+// The C library has no mkostemp for a folder's descriptor: the six characters are drawn
+// afresh until a name is new there, as mkostemp draws them.
+inline int MakeTemporary(int folder, char* pattern, int flags) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::size_t length = std::strlen(pattern);
+  if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  char* const letters = pattern + length - 6;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    unsigned char random[6];
+    if (::getentropy(random, sizeof random) != 0) return -1;
+    for (int i = 0; i < 6; ++i) letters[i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    const int fd = ::openat(folder, pattern, O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 inline int Duplicate(int fd, int to) {
   return to < 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : ::dup2(fd, to);
@@ -50,9 +71,11 @@ inline int SetBlocking(int fd) {
 
 inline int ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
-inline int Rename(const char* from, const char* to) { return ::rename(from, to); }
+inline int Rename(int folder, const char* from, const char* to) {
+  return ::renameat(folder, from, folder, to);
+}
 
-inline int Unlink(const char* path) { return ::unlink(path); }
+inline int Unlink(int folder, const char* name) { return ::unlinkat(folder, name, 0); }
 
 inline ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {
   return ::readlink(path, buffer, size);

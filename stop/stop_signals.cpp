@@ -14,19 +14,32 @@
 namespace stop_signals {
 namespace {
 
-// How long a request to end may take to reach a check point before the process ends without
+// How long a request to end may take to reach a stop check before the process ends without
 // one.
 constexpr unsigned kSafetyNetSeconds = 2;
 
-// Written from a signal handler: the CAN first ends whatever sequence a cut-off frame left
-// open, and the line end puts the shell's message and prompt on a line of their own.
-constexpr char kSignalResetBytes[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+// Written from a signal handler: the terminal's reset bytes after a CAN, which ends whatever
+// sequence a cut-off frame left open, and before a line end, which puts the shell's message
+// and prompt on a line of their own.
+struct SignalResetBytes {
+  char bytes[sizeof kTerminalResetBytes + 3] = {};
+  std::size_t size = 0;
+  constexpr SignalResetBytes() {
+    bytes[size++] = '\x18';
+    for (std::size_t i = 0; i + 1 < sizeof kTerminalResetBytes; ++i) {
+      bytes[size++] = kTerminalResetBytes[i];
+    }
+    bytes[size++] = '\r';
+    bytes[size++] = '\n';
+  }
+};
+constexpr SignalResetBytes kSignalReset;
 
 // The requests. Signal handlers write these, so they are process-wide by necessity.
 std::atomic<int> pendingKind{static_cast<int>(Kind::kNone)};
 std::atomic<int> pendingSignal{0};
 std::atomic<bool> stopping{false};
-Poller* poller = nullptr;
+StopCheck* stopCheck = nullptr;
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
 
@@ -45,7 +58,8 @@ struct SignalState {
   volatile std::sig_atomic_t safetyNetSignal = 0;
   // The temporary file to remove, written only while the signals are held back or the path
   // is disarmed.
-  char armedPath[PATH_MAX] = {};
+  int armedFolder = -1;
+  char armedName[NAME_MAX + 1] = {};
   volatile std::sig_atomic_t armed = 0;
 };
 SignalState state;
@@ -135,12 +149,12 @@ Previous previousHandlers[NSIG];
 // Async-signal-safe: removes the temporary file, and gives the terminal its settings back
 // and resets what the program set.
 void CleanUpFromSignal() {
-  if (state.armed != 0) unlink(state.armedPath);
+  if (state.armed != 0) unlinkat(state.armedFolder, state.armedName, 0);
   state.armed = 0;
   if (state.rawModeOn == 0) return;
   state.rawModeOn = 0;
   // Written while output processing is still off, so the bytes go out as they are.
-  const ssize_t ignored = write(state.outFd, kSignalResetBytes, sizeof kSignalResetBytes - 1);
+  const ssize_t ignored = write(state.outFd, kSignalReset.bytes, kSignalReset.size);
   static_cast<void>(ignored);
   tcsetattr(state.ttyFd, TCSANOW, &state.saved);
 }
@@ -152,7 +166,7 @@ void Wake() {
 }
 
 // Records a request to end the program for the signal, and arms the safety net in case the
-// program is stuck where it never comes to a check point.
+// program is stuck where it never comes to a stop check.
 void RequestEnd(Kind kind, int signal) {
   Request(kind, signal);
   if (state.safetyNetSignal == 0) {
@@ -194,10 +208,27 @@ void OnAlarm(int signal, siginfo_t* info, void*) {
 // default again.
 void OnWriteFault(int) {}
 
-void OnCrash(int signal) {
+// Whether the signal came from another process (kill, sigqueue) rather than from a fault of
+// this one or its own abort: the kernel's own signals carry a positive si_code.
+bool SentByAnotherProcess(const siginfo_t* info) {
+  return info != nullptr && info->si_code <= 0 && info->si_pid != getpid();
+}
+
+void OnCrash(int signal, siginfo_t* info, void*) {
+  if (SentByAnotherProcess(info)) {
+    // Nothing is wrong with the program: it ends as on SIGTERM, writing out whole lines.
+    const int savedErrno = errno;
+    RequestEnd(Kind::kTerminate, signal);
+    Wake();
+    errno = savedErrno;
+    return;
+  }
   CleanUpFromSignal();
-  // The handler was reset to the default on entry; the signal is delivered again once this
-  // returns (a fault re-faults), and the process ends as it would have.
+  // The default comes back, and the signal is delivered again once this returns (a fault
+  // re-faults, a raise is still held back), so the process ends as it would have.
+  struct sigaction fallBack {};
+  fallBack.sa_handler = SIG_DFL;
+  sigaction(signal, &fallBack, nullptr);
   raise(signal);
 }
 
@@ -237,8 +268,9 @@ void InstallHandlers() {
       action.sa_handler = OnSignal;
       action.sa_flags = SA_RESTART;
     } else if (meaning == Meaning::kCrash) {
-      action.sa_handler = OnCrash;
-      action.sa_flags = SA_RESETHAND;
+      // Kept after a first signal, which may be one another process sent.
+      action.sa_sigaction = OnCrash;
+      action.sa_flags = SA_SIGINFO;
     } else {
       action.sa_handler = OnWriteFault;
       action.sa_flags = SA_RESTART;
@@ -282,10 +314,10 @@ void Clear() {
 void BeginStop() { stopping.store(true); }
 bool Stopping() { return stopping.load(); }
 
-void SetPoller(Poller* p) { poller = p; }
+void SetStopCheck(StopCheck* p) { stopCheck = p; }
 
-void Poll() {
-  if (poller != nullptr) poller->Poll();
+void CheckStop() {
+  if (stopCheck != nullptr) stopCheck->CheckStop();
 }
 
 void Install(FrontEnd frontEnd) {
@@ -326,13 +358,15 @@ void Remove() {
   state.wakeRead = state.wakeWrite = -1;
 }
 
-void RestoreTerminalOnEmergency(int ttyFd, int outFd, const termios& saved) {
+void RegisterTerminal(int ttyFd, int outFd, const termios& saved) {
   state.rawModeOn = 0;
   state.ttyFd = ttyFd;
   state.outFd = outFd;
   state.saved = saved;
   state.rawModeOn = 1;
 }
+
+void ForgetTerminal() { state.rawModeOn = 0; }
 
 int WakeFd() { return state.wakeRead; }
 
@@ -367,15 +401,16 @@ void EndAs(int signal_number) {
   _exit(128 + signal_number);  // a signal that does not end the process after all
 }
 
-bool RemoveOnSignal(const std::string& path) {
-  if (path.size() >= sizeof state.armedPath) return false;
+bool ArmRemovalOnSignal(int folder, const std::string& name) {
+  if (name.size() >= sizeof state.armedName) return false;
   state.armed = 0;
-  std::memcpy(state.armedPath, path.c_str(), path.size() + 1);
+  state.armedFolder = folder;
+  std::memcpy(state.armedName, name.c_str(), name.size() + 1);
   state.armed = 1;
   return true;
 }
 
-void KeepOnSignal() { state.armed = 0; }
+void DisarmRemovalOnSignal() { state.armed = 0; }
 
 SignalsHeldBack::SignalsHeldBack() {
   const sigset_t set = HandledSignals();

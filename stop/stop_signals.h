@@ -1,20 +1,21 @@
 // Stop signals: the one table of the signals that end the program, their handlers, the
 // requests they leave, the wake-up pipe and the safety net, for both front ends.
 //
-// A handler only records: Ctrl-C a break request, every other signal whose default ends the
-// process (SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM from anyone but the safety net, the
+// A handler only records a stop request: Ctrl-C the Ctrl-Break, every other signal whose default
+// ends the process (SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM from anyone but the safety net, the
 // real-time signals, ...) a request to end as that signal would. The front end acts on a
-// request at its next check point (the poller below, called at every input buffer refill
+// request at its next stop check (the StopCheck below, called at every input buffer refill
 // and when a write cannot go on): the screens write out their files, give the terminal back
 // and end as the signal; a job writes out every line it has taken, removes its temporary file
 // and ends the same way. The safety net ends the process on its own a little later should no
-// check point come: it gives the terminal back and removes the temporary file first.
+// stop check come: it gives the terminal back and removes the temporary file first.
 //
 // SIGPIPE (in the screens) and SIGXFSZ do nothing, so the write behind them fails and is
 // reported as any failed write; a job ends as SIGPIPE itself, its reader having gone away. A
-// resize or a resumption is noted. A crash signal gives the terminal its settings back and
-// removes the temporary file with async-signal-safe calls before the process dies. A signal
-// ignored when the program started stays ignored (but Ctrl-C in the screens). Every handler
+// resize or a resumption is noted. A crash signal that another process sent (kill -SEGV) is a
+// request to end like SIGTERM; a crash of the program's own gives the terminal its settings
+// back and removes the temporary file with async-signal-safe calls before the process dies. A
+// signal ignored when the program started stays ignored (but Ctrl-C in the screens). Every handler
 // wakes a wait on WakeFd(). Programs started from here get the default handling, as handlers
 // do not outlive an exec. Signal handlers cannot reach an object, so all of this is
 // process-wide; one front end installs it at a time.
@@ -45,18 +46,23 @@ void Clear();
 void BeginStop();
 bool Stopping();
 
-// The front end's check point, called by long-running file work (at every buffer refill, and
+// The front end's stop check, called by long-running file work (at every buffer refill, and
 // when a write cannot go on) so that a request is acted on, and a deferred screen update
 // shown, even when no console operation happens for a while. Acting on a request throws
 // ProgramEnd (run_time_error.h).
-class Poller {
+class StopCheck {
  public:
-  virtual ~Poller() = default;
-  virtual void Poll() = 0;
+  virtual ~StopCheck() = default;
+  virtual void CheckStop() = 0;
 };
-void SetPoller(Poller* poller);
-// Calls the poller, if one is set. Throws what it throws.
-void Poll();
+void SetStopCheck(StopCheck* check);
+// Calls the stop check, if one is set. Throws what it throws.
+void CheckStop();
+
+// What gives a terminal back the state the program found it in: default colours, autowrap on,
+// the cursor visible. The terminal backend ends its last frame with it; a crash or the safety
+// net writes it from the signal handler.
+inline constexpr char kTerminalResetBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 // --- The handlers ----------------------------------------------------------------------------
 
@@ -73,8 +79,10 @@ void Install(FrontEnd frontEnd);
 void Remove();
 
 // The terminal a crash or the safety net gives its settings back to (the descriptors and the
-// settings found), from now until Remove.
-void RestoreTerminalOnEmergency(int ttyFd, int outFd, const termios& saved);
+// settings found), from now until ForgetTerminal or Remove.
+void RegisterTerminal(int ttyFd, int outFd, const termios& saved);
+// No terminal is given its settings back from now on.
+void ForgetTerminal();
 
 // Readable after a handled signal until Drain.
 int WakeFd();
@@ -92,14 +100,16 @@ unsigned Noticed();
 
 // --- A job's temporary file --------------------------------------------------------------
 
-// The path a crash or the safety net removes from now on; false when it is too long to be
+// The file a crash or the safety net removes from now on: name in the folder open as folder
+// (a descriptor that stays open until DisarmRemovalOnSignal); false when the name is too long to be
 // kept.
-bool RemoveOnSignal(const std::string& path);
+bool ArmRemovalOnSignal(int folder, const std::string& name);
 // Nothing is removed from now on.
-void KeepOnSignal();
+void DisarmRemovalOnSignal();
 
-// Holds the ending signals back for its lifetime, so that a temporary file and the path the
-// handlers remove come into being together.
+// Holds the ending signals back for its lifetime, so that a temporary file and the name the
+// handlers remove come into being together, and so that a look at the stop requests still
+// holds when the rename it allowed is made.
 class SignalsHeldBack {
  public:
   SignalsHeldBack();

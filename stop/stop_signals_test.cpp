@@ -4,6 +4,7 @@
 // safety net removes.
 #include "stop/stop_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -103,7 +104,7 @@ TEST_F(StopSignalsTest, ASignalIgnoredAtTheStartStaysIgnoredButCtrlCInTheScreens
   sigaction(SIGTERM, &previous[1], nullptr);
 }
 
-// A job's temporary file when the process ends without a check point: made, armed (or armed
+// A job's temporary file when the process ends without a stop check: made, armed (or armed
 // and then kept) in a child, which then dies in `end`; gives back how the child ended and
 // whether the file is still there.
 template <typename End>
@@ -117,8 +118,8 @@ std::pair<int, bool> TemporaryFileAfter(bool keep, End end) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     stop_signals::Install(FrontEnd::kJob);
-    if (!stop_signals::RemoveOnSignal(path)) _exit(100);
-    if (keep) stop_signals::KeepOnSignal();
+    if (!stop_signals::ArmRemovalOnSignal(AT_FDCWD, path)) _exit(100);
+    if (keep) stop_signals::DisarmRemovalOnSignal();
     end();
     _exit(101);
   }
@@ -140,7 +141,7 @@ TEST(StopSignalsEndTest, ACrashRemovesTheTemporaryFileUnlessItIsKept) {
 TEST(StopSignalsEndTest, TheSafetyNetRemovesTheTemporaryFileOfAJobThatNeverLooks) {
   const auto [status, there] = TemporaryFileAfter(false, [] {
     std::raise(SIGTERM);
-    for (;;) pause();  // never comes to a check point
+    for (;;) pause();  // never comes to a stop check
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
   EXPECT_FALSE(there);

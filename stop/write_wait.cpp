@@ -27,7 +27,7 @@ WriteWait WaitToWrite(int fd, std::chrono::steady_clock::time_point writeBegan, 
     }
   }
   for (;;) {
-    if (stop_signals::Pending() != stop_signals::Kind::kNone) return WriteWait::kInterrupted;
+    if (stop_signals::Pending() != stop_signals::Kind::kNone) return WriteWait::kStopPending;
     if (stop_signals::Noticed() != noticed) {
       noticed = stop_signals::Noticed();
       return WriteWait::kNoticed;

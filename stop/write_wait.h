@@ -18,7 +18,7 @@
 
 enum class WriteWait {
   kReady,        // the descriptor takes bytes again (or has failed, which the write reports)
-  kInterrupted,  // a stop request is pending
+  kStopPending,  // a stop request is pending
   kNoticed,      // a resize or a resumption came (stop_signals::Noticed changed)
   kGaveUp,       // the program is stopping and the write-out has waited kStopWait
 };

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,9 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const std::strin
   // The program starts with the signals as a shell gives them, whatever the test ignores or
   // holds back.
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  // A program ended by a signal whose default dumps core leaves no core file in folder.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -7,17 +7,11 @@
 #include "text/utf8_locale.h"
 
 namespace file_names {
-namespace {
 
-// The code point of the UTF-8 character at the start of text and its length, or a length of 0
-// when the bytes are not a character in its shortest form.
-struct Decoded {
-  char32_t codePoint = 0;
-  std::size_t length = 0;
-};
-
-Decoded DecodeUtf8(std::string_view text) {
+Utf8Character DecodeUtf8(std::string_view text) {
+  if (text.empty()) return {};
   const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
   std::size_t length = 0;
   char32_t codePoint = 0;
   char32_t smallest = 0;
@@ -42,11 +36,13 @@ Decoded DecodeUtf8(std::string_view text) {
     if ((next & 0xC0u) != 0x80u) return {};
     codePoint = (codePoint << 6) | (next & 0x3Fu);
   }
-  if (codePoint < smallest) return {};
+  // Overlong forms, the surrogates of UTF-16 and what lies beyond Unicode are no characters.
+  if (codePoint < smallest || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+      codePoint > 0x10FFFF) {
+    return {};
+  }
   return {codePoint, length};
 }
-
-}  // namespace
 
 Encoding LocaleEncoding() {
   static const Encoding encoding = EnvironmentLocaleIsUtf8() ? Encoding::kUtf8 : Encoding::kBytes;
@@ -77,17 +73,13 @@ std::optional<std::string> FromSystem(std::string_view name, Encoding encoding) 
       name.remove_prefix(1);
       continue;
     }
-    const Decoded decoded = DecodeUtf8(name);
+    const Utf8Character decoded = DecodeUtf8(name);
     const std::uint8_t byte = decoded.length == 0 ? 0 : cp437::FromCodePoint(decoded.codePoint);
     if (byte == 0) return std::nullopt;
     program += static_cast<char>(byte);
     name.remove_prefix(decoded.length);
   }
   return program;
-}
-
-std::size_t Utf8CharacterLength(std::string_view text) {
-  return text.empty() ? 0 : DecodeUtf8(text).length;
 }
 
 }  // namespace file_names

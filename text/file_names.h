@@ -29,9 +29,13 @@ std::string ToSystem(std::string_view name, Encoding encoding = LocaleEncoding()
 // the program can be that one.
 std::optional<std::string> FromSystem(std::string_view name, Encoding encoding = LocaleEncoding());
 
-// The length of the UTF-8 character at the start of text, in its shortest form; 0 when the
-// bytes there are not one.
-std::size_t Utf8CharacterLength(std::string_view text);
+// The UTF-8 character at the start of text: its code point and its length, or a length of 0
+// when the bytes there are not a character in its shortest form.
+struct Utf8Character {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+Utf8Character DecodeUtf8(std::string_view text);
 
 }  // namespace file_names
 

@@ -3,9 +3,9 @@
 //
 // A rule that runs on a thread of its own cannot write to the job's TextFile, which belongs to
 // the thread that writes the pieces in order. It writes here instead, through the names a
-// TextFile has (Write, WriteBlanks, WriteLn, WriteLf); WriteTo then hands the text between the
-// line ends to TextFile::Write and each line end to WriteLn or WriteLf, so that the file takes
-// the very bytes and notes the very line ends it would have been given line by line. The
+// TextFile has (Write, WriteBlanks, WriteLn, WriteLf, WriteEndedLine); WriteTo then makes the
+// same calls on the TextFile, the text between the line ends in one Write, so that the file
+// takes the very bytes and notes the very line ends it would have been given line by line. The
 // storage is kept between pieces: a buffer that is reused costs no fresh memory.
 #ifndef ZEM56_TEXT_HELD_OUTPUT_H_
 #define ZEM56_TEXT_HELD_OUTPUT_H_
@@ -23,8 +23,12 @@ class HeldOutput {
   void WriteBlanks(long count) {
     if (count > 0) text_.append(static_cast<std::size_t>(count), ' ');
   }
-  void WriteLn() { lineEnds_.push_back({text_.size(), true}); }
-  void WriteLf() { lineEnds_.push_back({text_.size(), false}); }
+  void WriteLn() { lineEnds_.push_back({text_.size(), LineEnd::kCrLf}); }
+  void WriteLf() { lineEnds_.push_back({text_.size(), LineEnd::kLf}); }
+  void WriteEndedLine(std::string_view line) {
+    Write(line);
+    lineEnds_.push_back({text_.size(), LineEnd::kInLine});
+  }
 
   // Forgets what was written, keeping the storage.
   void Clear() {
@@ -43,10 +47,11 @@ class HeldOutput {
 
  private:
   struct LineEnd {
-    std::size_t at;  // where in text_ the line end stands
-    bool crlf;       // WriteLn; else WriteLf
+    enum Kind { kCrLf, kLf, kInLine };  // WriteLn, WriteLf, or the line's own (WriteEndedLine)
+    std::size_t at;                     // where in text_ the line ends
+    Kind kind;
   };
-  std::string text_;  // everything written but the line ends
+  std::string text_;  // everything written but the line ends of WriteLn and WriteLf
   std::vector<LineEnd> lineEnds_;
 };
 

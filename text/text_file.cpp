@@ -2,6 +2,8 @@
 #include "text/text_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,19 @@ bool ParentExists(const std::string& path) {
   if (slash == std::string::npos) return true;
   if (slash == 0) return true;
   return IsDirectory(path.substr(0, slash));
+}
+
+// How many bytes the pipe fd holds (F_GETPIPE_SZ); 0 when it cannot be told.
+std::size_t PipeSize(int fd) {
+  const int size = ::fcntl(fd, F_GETPIPE_SZ);
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+// Whether the pipe fd holds nothing its reader has not read: every page of it is free then,
+// so a write of up to its size goes in whole without waiting (when nobody else writes to it).
+bool Empty(int fd) {
+  int unread = -1;
+  return ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 }  // namespace
@@ -158,6 +173,9 @@ void TextFile::Adopt(int fd, bool writing) {
   lineEnds_.clear();
   systemError_ = 0;
   onOwnTerminal_ = writing && own_terminal::Is(fd);
+  struct stat info {};
+  toPipe_ = writing && file_system::FStat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+  pipeSize_ = toPipe_ ? PipeSize(fd) : 0;
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -193,38 +211,58 @@ void TextFile::Create() {
   if (const int code = TryCreate()) Fail(code, kAtCreate);
 }
 
-int TextFile::WriteOut(bool actOnInterrupts) {
+int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
   const auto began = clock_();
   unsigned noticed = stop_signals::Noticed();
   std::size_t done = 0;
   int code = io::kOk;
   while (done < end_) {
-    const ssize_t n = file_system::Write(fd_, buffer_.get() + done, end_ - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const WriteWait wait = WaitToWrite(fd_, began, noticed, clock_);
-      if (wait == WriteWait::kReady) continue;
-      if (wait == WriteWait::kNoticed) {
-        // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
-        if (actOnInterrupts) stop_signals::Poll();
+    std::size_t piece = PieceAt(done, keepUnendedLine, PIPE_BUF);
+    if (piece == 0) break;
+    // A pipe is written once it has room (standard output waits in the write otherwise, where
+    // a stop request would not reach it); a file, or a terminal, is written at once, and
+    // waited for when it takes nothing.
+    WriteWait wait = toPipe_ ? WaitToWrite(fd_, began, noticed, clock_) : WriteWait::kReady;
+    if (wait == WriteWait::kReady) {
+      // An empty pipe takes as much as it holds without waiting, so whole too.
+      if (toPipe_ && pipeSize_ > PIPE_BUF && Empty(fd_)) {
+        piece = PieceAt(done, keepUnendedLine, pipeSize_);
+      }
+      const ssize_t n = file_system::Write(fd_, buffer_.get() + done, piece);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
         continue;
       }
-      if (wait == WriteWait::kInterrupted && actOnInterrupts) {
-        DropWritten(done);
-        done = 0;
-        stop_signals::Poll();  // ends the program, unless nobody acts on stop requests
+      if (n < 0 && errno == EINTR) {
+        // Cut short before a byte went: a stop request behind it is acted on as below.
+        if (stop_signals::Pending() == stop_signals::Kind::kNone) continue;
+        wait = WriteWait::kStopPending;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        wait = WaitToWrite(fd_, began, noticed, clock_);
+      } else {
+        systemError_ = n < 0 ? errno : ENOSPC;
+        code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+        break;
       }
-      // A stop, or an interrupt nobody acts on: the reader gets no more.
-      systemError_ = EINTR;
-      code = io::kDiskFull;
-      break;
     }
-    systemError_ = n < 0 ? errno : ENOSPC;
-    code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+    if (wait == WriteWait::kReady) continue;
+    if (wait == WriteWait::kNoticed) {
+      // Resized or resumed meanwhile: the screen follows at once, and the write waits on.
+      if (actOnStop) stop_signals::CheckStop();
+      continue;
+    }
+    if (wait == WriteWait::kStopPending && actOnStop) {
+      // The reader takes nothing: what it did not take is given up, so that the end does not
+      // wait for it once more. Only whole lines of a pipe's have gone.
+      DropWritten(done);
+      done = 0;
+      end_ = 0;
+      lineEnds_.clear();
+      stop_signals::CheckStop();  // ends the program, unless nobody acts on stop requests
+    }
+    // A stop, acted on or not: the reader gets no more.
+    systemError_ = EINTR;
+    code = io::kWriteStopped;
     break;
   }
   // What reached the terminal this way stands on the screen among the painted cells.
@@ -232,6 +270,20 @@ int TextFile::WriteOut(bool actOnInterrupts) {
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;
+}
+
+std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const {
+  const std::size_t rest = end_ - done;
+  if (!toPipe_) return rest;
+  const std::uint64_t from = reached_ + done;
+  const auto past = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), from + whole);
+  if (past != lineEnds_.begin() && *(past - 1) > from) {
+    return static_cast<std::size_t>(*(past - 1) - from);
+  }
+  if (past != lineEnds_.end()) return whole;  // a line longer than whole, in pieces
+  // Only the start of a line is left: it waits for its end, unless nothing else made room.
+  if (keepUnendedLine && done > 0) return 0;
+  return std::min<std::size_t>(rest, PIPE_BUF);
 }
 
 void TextFile::DropWritten(std::size_t written) {
@@ -266,9 +318,9 @@ void TextFile::CutToLastLine() {
   lineEnds_.clear();
 }
 
-int TextFile::CloseNoThrow(bool actOnInterrupts) {
+int TextFile::CloseNoThrow(bool actOnStop) {
   if (!IsOpen()) return io::kNotOpen;
-  int code = mode_ == Mode::kWriting ? WriteOut(actOnInterrupts) : io::kOk;
+  int code = mode_ == Mode::kWriting ? WriteOut(actOnStop) : io::kOk;
   if (file_system::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
     systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
@@ -310,12 +362,12 @@ std::size_t TextFile::ReadIn(char* into, std::size_t max) {
   // Stop requests are looked at here, where input is taken, and not when output is written
   // out: the programs here read a whole line before they write anything of it, so a stop
   // leaves the output files at a line end. Only a write that cannot go on looks at them too.
-  stop_signals::Poll();
+  stop_signals::CheckStop();
   ssize_t n;
   for (;;) {
     n = file_system::Read(fd_, into, max);
     if (n >= 0 || errno != EINTR) break;
-    stop_signals::Poll();  // a signal cut a slow read short (a pipe, a terminal)
+    stop_signals::CheckStop();  // a signal cut a slow read short (a pipe, a terminal)
   }
   if (n < 0) {
     systemError_ = errno;
@@ -462,7 +514,7 @@ std::int16_t TextFile::ReadInt() {
 }
 
 void TextFile::FlushBuffer() {
-  if (const int code = WriteOut(true)) Fail(code, kAtWrite);
+  if (const int code = WriteOut(true, true)) Fail(code, kAtWrite);
 }
 
 void TextFile::Append(const char* bytes, std::size_t length) {

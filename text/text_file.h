@@ -9,7 +9,7 @@
 // Operations report failure the way the program's I/O check wants it: the checked ones throw
 // RunTimeError with the I/O result code; the Try* openings give the code back instead, for
 // the few places that answer a failed opening on their own screen. Every read, and a write
-// that cannot go on, calls the stop poller, so it throws ProgramEnd once a stop signal came
+// that cannot go on, calls the stop check, so it throws ProgramEnd once a stop signal came
 // (stop_signals.h).
 #ifndef ZEM56_TEXT_TEXT_FILE_H_
 #define ZEM56_TEXT_TEXT_FILE_H_
@@ -44,6 +44,9 @@ constexpr int kNotOpenForInput = 104;
 constexpr int kNotOpenForOutput = 105;
 constexpr int kBadNumber = 106;
 constexpr int kDriveNotReady = 152;
+// A write that a stop cut short, the reader getting no more: the code of a write that did not
+// go, as the manual page lists it, so that a stop nobody acts on reads as a failed write.
+constexpr int kWriteStopped = kDiskFull;
 
 // The I/O result for an operating system error number.
 int FromErrno(int error, bool writing);
@@ -184,6 +187,12 @@ class TextFile {
       WriteBlanksWithChecks(count);
     }
   }
+  // Writes line, which holds its own line end (a table row ending in LF or CR LF), so that a
+  // failed write cuts the file back to the end of it as to the end of a WriteLn.
+  void WriteEndedLine(std::string_view line) {
+    Write(line);
+    lineEnds_.push_back(reached_ + end_);
+  }
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
   void WriteLn();
@@ -195,17 +204,25 @@ class TextFile {
   // Takes fd as the open file, empty buffer and all.
   void Adopt(int fd, bool writing);
   // Writes out the buffered bytes, keeping those that did not reach the file; the I/O result.
-  // With actOnInterrupts, a stop request that comes while the file takes no bytes is acted on
-  // (stop_signals::Poll, which ends the program), and a resize or resumption is shown; without,
-  // or when nobody acts, the write gives up and the rest is kept.
-  int WriteOut(bool actOnInterrupts);
+  // With actOnStop, a stop request that comes while the file takes no bytes is acted on
+  // (stop_signals::CheckStop, which ends the program) and what is buffered given up, as its reader
+  // is not reading, and a resize or resumption is shown; without, or when nobody acts, the
+  // write gives up and the rest is kept. With keepUnendedLine, a pipe is not given the start
+  // of a line whose end is not buffered yet.
+  int WriteOut(bool actOnStop, bool keepUnendedLine = false);
+  // How many of the buffered bytes from done on the next write is given: all of them, but for
+  // a pipe as many up to a line end as it takes whole now (whole bytes: PIPE_BUF, which a
+  // pipe takes whole or not at all, or the size of an empty one), so that a reader never finds
+  // half a line there after a stop; a longer line goes in pieces of whole bytes. 0 when
+  // only an unended line is left to keep (keepUnendedLine).
+  std::size_t PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const;
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
   // After a failed write: a regular file is cut back to the end of its last whole line and
   // what is buffered dropped, so that the file holds whole lines only; a pipe or a device
   // keeps the exact prefix it took, and so does a file the system refuses to cut.
   void CutToLastLine();
-  int CloseNoThrow(bool actOnInterrupts);
+  int CloseNoThrow(bool actOnStop);
   void CloseQuietly();
   void Append(const char* bytes, std::size_t length);
   void EndLine(const char* lineEnd, std::size_t length);
@@ -242,6 +259,8 @@ class TextFile {
   std::uint64_t wholeLines_ = 0;
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
+  bool toPipe_ = false;         // writing: the file is a pipe or a named pipe
+  std::size_t pipeSize_ = 0;    // and how many bytes it holds
   Kind kind_ = Kind::kUnknown;  // reading, opened by name
   bool wholeLinesOnly_ = false;
   long linesTaken_ = 0;  // reading: lines read or skipped since the opening

@@ -415,7 +415,7 @@ class BlockedWriteTest : public TextFileTest {
     ASSERT_GE(reader_, 0);
   }
   void TearDown() override {
-    stop_signals::SetPoller(nullptr);
+    stop_signals::SetStopCheck(nullptr);
     stop_signals::Clear();
     signal(SIGALRM, SIG_DFL);
     close(reader_);
@@ -459,20 +459,20 @@ class BlockedWriteTest : public TextFileTest {
   int reader_ = -1;
 };
 
-struct Stopped {};  // thrown by the test's poller where the console would end the program
+struct Stopped {};  // thrown by the test's stop check where the console would end the program
 
-class StoppingPoller : public stop_signals::Poller {
+class StoppingCheck : public stop_signals::StopCheck {
  public:
-  void Poll() override {
+  void CheckStop() override {
     if (stop_signals::Pending() == stop_signals::Kind::kNone) return;
     stop_signals::BeginStop();
     throw Stopped{};
   }
 };
 
-TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
-  StoppingPoller poller;
-  stop_signals::SetPoller(&poller);
+TEST_F(BlockedWriteTest, AStopWhileTheWriteWaitsIsActedOn) {
+  StoppingCheck check;
+  stop_signals::SetStopCheck(&check);
   // Ctrl-C a fifth of a second into the wait, from a handler without SA_RESTART as the
   // terminal's is.
   struct sigaction action {};
@@ -489,6 +489,33 @@ TEST_F(BlockedWriteTest, AnInterruptWhileTheWriteWaitsIsActedOn) {
   const std::string received = Received();
   EXPECT_GE(received.size(), 4096u);
   EXPECT_EQ(std::string(received.size(), 'x'), received) << "what reached the reader stays";
+}
+
+// A pipe is given whole lines, of at most PIPE_BUF bytes at a time, which it takes whole or
+// not at all: a stop while the reader takes nothing leaves no half line there.
+TEST_F(BlockedWriteTest, AStopWhileTheReaderTakesNothingLeavesWholeLinesInThePipe) {
+  StoppingCheck check;
+  stop_signals::SetStopCheck(&check);
+  struct sigaction action {};
+  action.sa_handler = [](int) { stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM); };
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval soon{{0, 0}, {0, 200000}};
+  setitimer(ITIMER_REAL, &soon, nullptr);
+  const std::string line(98, 'x');  // 100 bytes with its line end, which 65536 does not divide
+  {
+    TextFile file;
+    file.Assign(Path("out.fifo"));
+    file.Create();
+    EXPECT_THROW(
+        for (;;) {
+          file.Write(line);
+          file.WriteLn();
+        },
+        Stopped);
+  }
+  const std::string received = Received();
+  EXPECT_GT(received.size(), 4096u);
+  EXPECT_EQ(0u, received.size() % 100) << received.size() << " bytes: half a line";
 }
 
 TEST_F(BlockedWriteTest, OnceTheProgramStopsALastWriteOutGivesUp) {
@@ -532,10 +559,10 @@ TEST_F(BlockedWriteTest, TheClockPassedInTimesTheLastWriteOut) {
   EXPECT_EQ(text, WriteOutToASlowReader(text, 30, standingStill));
 }
 
-// The screens' poller, as far as a resumption goes: it shows the screen again.
-class ResumptionPoller : public stop_signals::Poller {
+// The screens' stop check, as far as a resumption goes: it shows the screen again.
+class ResumptionCheck : public stop_signals::StopCheck {
  public:
-  void Poll() override {
+  void CheckStop() override {
     if (stop_signals::TakeResumed()) shown = true;
   }
   std::atomic<bool> shown{false};
@@ -543,8 +570,8 @@ class ResumptionPoller : public stop_signals::Poller {
 
 TEST_F(BlockedWriteTest, AResumptionWhileTheWriteWaitsIsShownAndTheWriteWaitsOn) {
   stop_signals::Install(stop_signals::FrontEnd::kScreens);
-  ResumptionPoller poller;
-  stop_signals::SetPoller(&poller);
+  ResumptionCheck check;
+  stop_signals::SetStopCheck(&check);
   // SIGCONT a fifth of a second into the wait. The reader begins to read once the resumption
   // was shown, or after two seconds all the same, so that the test ends.
   signal(SIGALRM, [](int) { raise(SIGCONT); });
@@ -554,10 +581,10 @@ TEST_F(BlockedWriteTest, AResumptionWhileTheWriteWaitsIsShownAndTheWriteWaitsOn)
   bool shownFirst = false;
   std::string received;
   std::thread reader([&] {
-    for (int i = 0; i < 200 && !poller.shown; ++i) {
+    for (int i = 0; i < 200 && !check.shown; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    shownFirst = poller.shown;
+    shownFirst = check.shown;
     while (!done) received += Received();
     received += Received();
   });
