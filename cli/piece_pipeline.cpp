@@ -26,8 +26,6 @@ namespace {
 
 // Longer than any line a job takes whole (a subset's header line).
 constexpr std::size_t kLongestTakenLine = 1024;
-// Larger pieces than this give nothing but a longer wait at the start and the end.
-constexpr std::size_t kMostPieceBytes = 4 * 1024 * 1024;
 // The size and alignment of a huge page on the machines the program runs on.
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
@@ -408,7 +406,8 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
 PieceSettings PiecesFor(const std::string& inputPath) {
   PieceSettings settings;
   if (const long bytes = FromEnvironment("ZEM56_PIECE_BYTES")) {
-    settings.pieceBytes = std::min(static_cast<std::size_t>(bytes), kMostPieceBytes);
+    // Never larger than the default, so that the memory a job takes stays as small.
+    settings.pieceBytes = std::min(static_cast<std::size_t>(bytes), kPieceBytes);
   }
   const long threads = FromEnvironment("ZEM56_THREADS");
   settings.threads = threads >= 1 && threads <= kMostThreads

@@ -44,8 +44,8 @@ struct PieceSettings {
 // at most two pieces, else on one thread for each core the process may use, at most
 // kMostThreads (on a machine with one core, its own loop). The environment can set both, for
 // benchmarks and tests: ZEM56_THREADS=N runs the rule on N threads (1 to kMostThreads; 1 the
-// job's own loop), ZEM56_PIECE_BYTES=N makes pieces of about N bytes (4 MiB at most), so that
-// a small input is cut into many pieces too. A value that is no such number is passed over.
+// job's own loop), ZEM56_PIECE_BYTES=N makes pieces of about N bytes (kPieceBytes at most), so
+// that a small input is cut into many pieces too. A value that is no such number is passed over.
 PieceSettings PiecesFor(const std::string& inputPath);
 
 // What the rule makes of one line: its output, written to out. number is the line's number in
