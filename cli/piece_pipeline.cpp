@@ -167,6 +167,8 @@ class Pipeline {
   // yet), writes its output, and frees it. False when it held a refused line.
   bool WriteOldest();
   void Work();
+  // Takes the first queued piece and runs it, the lock let go meanwhile.
+  void RunFirstQueued(std::unique_lock<std::mutex>& lock);
   void Close();
 
   const PieceSettings settings_;
@@ -253,15 +255,19 @@ void Pipeline::Work() {
       done_.notify_all();
       return;
     }
-    Piece* piece = queued_.front();
-    queued_.pop_front();
-    piece->state = Piece::State::kRunning;
-    lock.unlock();
-    piece->Run(rule_, width_, wholeLines_);
-    lock.lock();
-    piece->state = Piece::State::kDone;
+    RunFirstQueued(lock);
     done_.notify_all();
   }
+}
+
+void Pipeline::RunFirstQueued(std::unique_lock<std::mutex>& lock) {
+  Piece* piece = queued_.front();
+  queued_.pop_front();
+  piece->state = Piece::State::kRunning;
+  lock.unlock();
+  piece->Run(rule_, width_, wholeLines_);
+  lock.lock();
+  piece->state = Piece::State::kDone;
 }
 
 JobEnd Pipeline::Run(const std::function<bool()>& read) {
@@ -350,15 +356,8 @@ bool Pipeline::WriteOldest() {
       return piece->state == Piece::State::kDone ||
              (piece->state == Piece::State::kQueued && nobodyElse());
     });
-    if (piece->state == Piece::State::kQueued) {
-      // The oldest comes first from the queue too.
-      queued_.pop_front();
-      piece->state = Piece::State::kRunning;
-      lock.unlock();
-      piece->Run(rule_, width_, wholeLines_);
-      lock.lock();
-      piece->state = Piece::State::kDone;
-    }
+    // The oldest comes first from the queue too.
+    if (piece->state == Piece::State::kQueued) RunFirstQueued(lock);
   }
   try {
     piece->out.WriteTo(output_);
