@@ -7,7 +7,7 @@
 // or takes a signal. The other threads run the rule on lines in memory, into a HeldOutput of
 // their piece; the ending signals are held back in them, and once a stop request is pending
 // they take no further piece. So a stop is acted on where the job's loop acts on it, at the
-// reading thread's check points; and when the reading ends on a stop or a failed read, every
+// reading thread's stop checks; and when the reading ends on a stop or a failed read, every
 // line taken is still written whole before the end goes on, as the loop writes every line it
 // took. A piece is written only once the reading has taken a few pieces more, or its end:
 // which calls the files see, in which order, depends on the input alone, never on how fast a

@@ -101,7 +101,7 @@ TEST_F(PiecePipelineTest, AStopWritesEveryLineTakenWhole) {
         take("text", n);
         if (n == 2000) stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM);
       }
-      // The reading's check point acts on the request.
+      // The reading's stop check acts on the request.
       throw ProgramEnd{128 + SIGTERM, SIGTERM};
     };
     EXPECT_THROW(RunOnPieces(Settings(threads, 40), feed, NumberRule, output_), ProgramEnd);
