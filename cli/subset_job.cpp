@@ -149,6 +149,6 @@ const Job kSubsetJob = {
      {"missing", 0, OptionValue::kText,
       "what a table holds for a missing value (default: nothing)"},
      kDataSetFolderOption,
-     {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
+     kOutputOption},
     kNotes,
     SubsetJob};
