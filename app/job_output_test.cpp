@@ -1,7 +1,8 @@
 // The jobs against the screens: each subset and conversion job must write, byte for byte,
 // what the full-screen program writes with the same ticks, header answer and settings. The
 // screens are driven through the scripted console: the subsets by a robot user from the main
-// menu, the conversions by the keys of the options menu and its dialogs.
+// menu, the conversions by the keys of the options menu and its dialogs. Each job runs on its
+// own loop and on threads, cut into pieces of every size.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
+#include "testing/job_threads.h"
 #include "testing/robot_user.h"
 #include "testing/run_in_process.h"
 
@@ -142,8 +144,12 @@ TEST_P(SubsetJobTest, WritesWhatTheScreensWrite) {
   std::vector<std::string> args = {"subset"};
   for (const std::string& arg : c.args) args.push_back(arg == "DIR" ? dir_.path() : arg);
   args.insert(args.end(), {"-o", "job.asc"});
-  ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
-  EXPECT_EQ(screen, GetFile("job.asc"));
+  for (const JobThreads& way : kEveryWayOfCutting) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
+    EXPECT_EQ(screen, GetFile("job.asc"));
+  }
 }
 
 // Cases go by their names, in the test names and in messages.
@@ -243,8 +249,12 @@ TEST_P(ConvertJobTest, WritesWhatTheScreensWrite) {
   std::vector<std::string> args = {"convert"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   args.insert(args.end(), {"in.asc", "-o", "job.txt"});
-  ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
-  EXPECT_EQ(screen, GetFile("job.txt"));
+  for (const JobThreads& way : kEveryWayOfCutting) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    ASSERT_EQ(0, RunInProcess(RunCommandLine, args));
+    EXPECT_EQ(screen, GetFile("job.txt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConvertJobTest, ::testing::ValuesIn(kConvertCases),

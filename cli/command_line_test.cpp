@@ -24,6 +24,7 @@
 
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
+#include "testing/job_threads.h"
 #include "testing/run_program.h"
 #include "testing/scratch_folder.h"
 
@@ -1373,11 +1374,15 @@ class SignalTest : public CommandLineTest, public ::testing::WithParamInterface<
 // as the signal ends it.
 TEST_P(SignalTest, LeavesTheOutputFileAsItWas) {
   const auto before = Snapshot(dir_);
-  const pid_t child = StartFed({"convert", "-", "-o", "old.asc"}, "");
-  const ProgramRun run = Stop(child);
-  EXPECT_EQ(128 + GetParam(), run.status);
-  EXPECT_EQ("", run.err);
-  EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    const pid_t child = StartFed({"convert", "-", "-o", "old.asc"}, "");
+    const ProgramRun run = Stop(child);
+    EXPECT_EQ(128 + GetParam(), run.status);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+  }
 }
 
 // To standard output (a file): every line taken is written out whole, and nothing of the line
@@ -1386,11 +1391,15 @@ TEST_P(SignalTest, WritesOutEveryLineTakenWhole) {
   dir_.Put("whole.asc", input_);
   const ProgramRun clean = RunProgram({"convert", "whole.asc"}, dir_.path());
   ASSERT_EQ(0, clean.status);
-  const pid_t child = StartFed({"convert", "-"}, "  1  1990  half a line");
-  const ProgramRun run = Stop(child);
-  EXPECT_EQ(128 + GetParam(), run.status);
-  EXPECT_EQ(clean.out.size(), run.out.size());
-  EXPECT_TRUE(clean.out == run.out) << "the output is not the lines taken, whole";
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    const pid_t child = StartFed({"convert", "-"}, "  1  1990  half a line");
+    const ProgramRun run = Stop(child);
+    EXPECT_EQ(128 + GetParam(), run.status);
+    EXPECT_EQ(clean.out.size(), run.out.size());
+    EXPECT_TRUE(clean.out == run.out) << "the output is not the lines taken, whole";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(EndingSignals()),
@@ -1478,14 +1487,17 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAFailedWrite) {
   dir_.Put("big.asc", big);
   const auto before = Snapshot(dir_);
   const std::string ulimited = "zem56 convert big.asc -o old.asc";
-  const std::string script = "cd '" + dir_.path() + "' && ulimit -f 20 && " + ZEM56_PROGRAM +
-                             ulimited.substr(5) + " 2>err.txt";
-  const int status = ShellStatus(std::system(script.c_str()));
-  const std::string err = dir_.Get("err.txt");
-  std::remove(dir_.File("err.txt").c_str());
-  EXPECT_EQ(1, status);
-  EXPECT_EQ("zem56 convert: old.asc: File too large\n", err);
-  EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const std::string script = "cd '" + dir_.path() + "' && ulimit -f 20 && " + ShellPrefix(way) +
+                               ZEM56_PROGRAM + ulimited.substr(5) + " 2>err.txt";
+    const int status = ShellStatus(std::system(script.c_str()));
+    const std::string err = dir_.Get("err.txt");
+    std::remove(dir_.File("err.txt").c_str());
+    EXPECT_EQ(1, status);
+    EXPECT_EQ("zem56 convert: old.asc: File too large\n", err);
+    EXPECT_EQ(before, Snapshot(dir_)) << "old.asc as it was, and no temporary file";
+  }
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "cli/atomic_output.h"
+#include "cli/conversion_pieces.h"
 #include "cli/conversion_settings.h"
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/piece_pipeline.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
 #include "convert/line_conversion.h"
@@ -198,41 +200,41 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   // short, would be converted into a wrong line.
   input.RequireWholeLines();
 
+  const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
     return WriteCheckedOutput(target, input, [&](TextFile& output) {
-      return WriteFileAsTable(input, writer, named, output);
+      return WriteFileAsTable(input, writer, named, output, pieces);
     });
   }
   return WriteOutput(target, input,
-                     [&](TextFile& output) { ConvertLines(input, output, options); });
+                     [&](TextFile& output) { ConvertLines(input, output, options, pieces); });
 }
 
 }  // namespace
 
-const Job kConvertJob = {
-    "convert",
-    kUsage,
-    {{"missing", 0, OptionValue::kText,
-      "the missing-value marker (default: a double quote,\n"
-      "three blanks, a full stop and a double quote)"},
-     {"quotes", 0, OptionValue::kText,
-      "the symbols round the country name (default \"), or\n"
-      "none"},
-     {"separator", 0, OptionValue::kText,
-      "the column separator (default two blanks): tab,\n"
-      "spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
-      "a text such as ,"},
-     {"format", 0, OptionValue::kFormat,
-      "a table instead, csv or tsv, in UTF-8; --missing TEXT\n"
-      "is then what it holds for a missing value (default:\n"
-      "nothing)"},
-     {"no-header", 0, OptionValue::kNone, "a table without the header row"},
-     kCrlfOption,
-     {"dir", 'd', OptionValue::kFolder,
-      "the folder of the data set whose index file names a\n"
-      "table's columns (default: INPUT's own folder, when\n"
-      "INPUT is the data file there)"},
-     {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
-    kNotes,
-    ConvertJob};
+const Job kConvertJob = {"convert",
+                         kUsage,
+                         {{"missing", 0, OptionValue::kText,
+                           "the missing-value marker (default: a double quote,\n"
+                           "three blanks, a full stop and a double quote)"},
+                          {"quotes", 0, OptionValue::kText,
+                           "the symbols round the country name (default \"), or\n"
+                           "none"},
+                          {"separator", 0, OptionValue::kText,
+                           "the column separator (default two blanks): tab,\n"
+                           "spaces (two blanks), spaces=N (N blanks, 1 to 7), or\n"
+                           "a text such as ,"},
+                          {"format", 0, OptionValue::kFormat,
+                           "a table instead, csv or tsv, in UTF-8; --missing TEXT\n"
+                           "is then what it holds for a missing value (default:\n"
+                           "nothing)"},
+                          {"no-header", 0, OptionValue::kNone, "a table without the header row"},
+                          kCrlfOption,
+                          {"dir", 'd', OptionValue::kFolder,
+                           "the folder of the data set whose index file names a\n"
+                           "table's columns (default: INPUT's own folder, when\n"
+                           "INPUT is the data file there)"},
+                          kOutputOption},
+                         kNotes,
+                         ConvertJob};

@@ -27,6 +27,7 @@
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 #include "testing/fixture_data_set.h"
+#include "testing/job_threads.h"
 #include "testing/open_descriptors.h"
 #include "testing/run_in_process.h"
 
@@ -335,9 +336,14 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        {"data/zem56.asc", "data/ZEM56.IDX"},
        {"ZEM56.ASC", "zem56.idx"}},
   };
-  for (const JobCase& job : cases) {
-    FailEveryCall(job);
-    if (HasFailure()) return;
+  // On the job's own loop, and on threads with pieces of a few lines.
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    for (const JobCase& job : cases) {
+      FailEveryCall(job);
+      if (HasFailure()) return;
+    }
   }
   for (const Operation kind : recording::kEveryOperation) {
     EXPECT_GT(reached_[kind], 0) << recording::NameOf(kind) << " never failed";
@@ -402,24 +408,29 @@ TEST_F(HalfWrittenTest, AJobWhoseWriteFailsPartWayLeavesWholeLines) {
       {{"subset as csv -o", WithOutput(kSubsetTable), false, {{Operation::kWrite, 2}}, {}, {}},
        nullptr},
   };
-  for (const auto& [job, lineEnd] : cases) {
-    SCOPED_TRACE(job.what);
-    std::string message;
-    recording::Reset();
-    ASSERT_EQ(0, Run(job, message)) << message;
-    const std::string whole = GetFile("out.asc");
-    Arm(job);
-    EXPECT_EQ(1, Run(job, message));
-    const std::string output = GetFile("out.asc");
-    if (lineEnd == nullptr) {
-      EXPECT_EQ(kOldOutput, output);
-      continue;
+  // On the job's own loop, and on threads with pieces of a few lines.
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+    SCOPED_TRACE(way.name);
+    const ScopedJobThreads threads(way);
+    for (const auto& [job, lineEnd] : cases) {
+      SCOPED_TRACE(job.what);
+      std::string message;
+      recording::Reset();
+      ASSERT_EQ(0, Run(job, message)) << message;
+      const std::string whole = GetFile("out.asc");
+      Arm(job);
+      EXPECT_EQ(1, Run(job, message));
+      const std::string output = GetFile("out.asc");
+      if (lineEnd == nullptr) {
+        EXPECT_EQ(kOldOutput, output);
+        continue;
+      }
+      EXPECT_EQ("zem56 " + job.args[0] + ": standard output: " + std::strerror(ENOSPC), message);
+      const std::string end = lineEnd;
+      const std::size_t lastLine = whole.rfind(end, 64 * 1024 - end.size()) + end.size();
+      EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
+      EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
     }
-    EXPECT_EQ("zem56 " + job.args[0] + ": standard output: " + std::strerror(ENOSPC), message);
-    const std::string end = lineEnd;
-    const std::size_t lastLine = whole.rfind(end, 64 * 1024 - end.size()) + end.size();
-    EXPECT_EQ(lastLine, output.size()) << "the file ends after the last whole line";
-    EXPECT_TRUE(whole.compare(0, output.size(), output) == 0);
   }
 }
 

@@ -24,6 +24,9 @@ struct JobOption {
 
 // Every job's -h / --help.
 inline constexpr JobOption kHelpOption = {"help", 'h', OptionValue::kNone, "this text"};
+// -o of the jobs that write a file.
+inline constexpr JobOption kOutputOption = {"output", 'o', OptionValue::kFile,
+                                            "the file to write (default, or -: standard output)"};
 
 // The word for value in a help line: SEL, DIR, FILE, TEXT or FORMAT; empty for kNone.
 std::string_view ValueWord(OptionValue value);

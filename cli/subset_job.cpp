@@ -7,6 +7,7 @@
 #include "cli/job_arguments.h"
 #include "cli/job_data_set.h"
 #include "cli/jobs.h"
+#include "cli/piece_pipeline.h"
 #include "cli/selection.h"
 #include "cli/table_options.h"
 #include "cli/table_output.h"
@@ -95,19 +96,34 @@ JobEnd SubsetJob(const JobArguments& parsed) {
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
   if (end = CheckNotDataSetName(target, directory); !end.done()) return end;
 
+  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath());
   const auto broken = [&dataSet](const TextFile&) { return BrokenDataLine(dataSet); };
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
     return WriteCheckedOutput(
         target, dataSet.dataFile,
-        [&](TextFile& output) { return WriteSubsetTable(dataSet, writer, output); }, broken);
+        [&](TextFile& output) { return WriteSubsetTable(dataSet, writer, output, pieces); },
+        broken);
   }
   return WriteOutput(
       target, dataSet.dataFile,
       [&](TextFile& output) {
         const std::int16_t lastVariable = LastVariable(catalogue);
         if (header) WriteHeaderLine(catalogue, lastVariable, output);
-        CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output, {});
+        if (!pieces.split()) {
+          return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable,
+                            output, {});
+        }
+        RunOnPieces(
+            pieces,
+            [&](const TakeLine& take) {
+              ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {}, take);
+            },
+            [&](std::string_view line, long, HeldOutput& out) {
+              WriteSubsetLine(line, catalogue, lastVariable, out);
+              return JobEnd{};
+            },
+            output);
       },
       broken);
 }
@@ -133,6 +149,6 @@ const Job kSubsetJob = {
      {"missing", 0, OptionValue::kText,
       "what a table holds for a missing value (default: nothing)"},
      kDataSetFolderOption,
-     {"output", 'o', OptionValue::kFile, "the file to write (default, or -: standard output)"}},
+     kOutputOption},
     kNotes,
     SubsetJob};

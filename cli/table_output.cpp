@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dataset/catalogue.h"
 #include "dataset/field_scanner.h"
@@ -47,59 +48,64 @@ bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& 
   return names.front() == "Line";
 }
 
-JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output) {
+namespace {
+
+// The row of line as the writer makes it, as a line of out (the output file, or a piece's held
+// output).
+template <typename Out>
+JobEnd WriteRow(const TableWriter& writer, std::string_view line, RowPlace place,
+                ValueColumns columns, Out& out) {
+  TableRow row;
+  JobEnd end = writer.Row(line, place, columns, row);
+  if (end.done()) out.WriteEndedLine(row.view());
+  return end;
+}
+
+}  // namespace
+
+JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output,
+                        const PieceSettings& pieces) {
   const Catalogue& catalogue = dataSet.catalogue;
   const std::int16_t lastVariable = LastVariable(catalogue);
-  std::string row;
   if (writer.options().headerRow) {
     const std::vector<std::string_view> names = ColumnNames(catalogue, lastVariable, true);
+    std::string row;
     if (JobEnd end = writer.HeaderRow(names, {dataSet.indexPath}, row); !end.done()) return end;
     output.WriteEndedLine(row);
   }
 
   const ValueColumns ticked = ValueColumns::Ticked(catalogue, lastVariable);
-  TableRow dataRow;
+  TextFile& dataFile = dataSet.dataFile;
+  const auto rowOf = [&](std::string_view line, long number, auto& out) {
+    return WriteRow(writer, line, {dataFile.path(), number}, ticked, out);
+  };
+  const auto eachLine = [&](const TakeLine& take) {
+    ForEachTickedLine(dataFile, catalogue, LastCountry(catalogue), {}, take);
+  };
+  if (pieces.split()) {
+    return RunOnPieces(
+        pieces, eachLine,
+        [&](std::string_view line, long number, HeldOutput& out) {
+          return rowOf(line, number, out);
+        },
+        output);
+  }
   JobEnd end;
-  ForEachTickedLine(
-      dataSet.dataFile, catalogue, LastCountry(catalogue), {},
-      [&](std::string_view line, long lineNumber) {
-        end = writer.Row(line, {dataSet.dataFile.path(), lineNumber}, ticked, dataRow);
-        if (!end.done()) return false;
-        output.WriteEndedLine(dataRow.view());
-        return true;
-      });
+  eachLine([&](std::string_view line, long number) {
+    end = rowOf(line, number, output);
+    return end.done();
+  });
   return end;
 }
 
 JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
-                        TextFile& output) {
+                        TextFile& output, const PieceSettings& pieces) {
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
-  std::string headerRow;
-  TableRow row;
-  std::vector<std::string_view> names;
   // The variables the index names, when its names head the table.
   int variables = -1;
-  for (long lineNumber = 1; !input.Eof(); ++lineNumber) {
-    const std::string_view text(line, input.ReadLine(line, sizeof line));
-    if (lineNumber == 1 && ReadSubsetHeaderLine(text, names)) {
-      if (!writer.options().headerRow) continue;
-      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
-        return end;
-      }
-      output.WriteEndedLine(headerRow);
-      continue;
-    }
-    const bool namedByIndex = lineNumber == 1 && columns != nullptr && writer.options().headerRow;
-    if (namedByIndex) {
-      const Catalogue& catalogue = columns->catalogue;
-      variables = catalogue.variableCount;
-      names = ColumnNames(catalogue, catalogue.variableCount, false);
-      if (JobEnd end = writer.HeaderRow(names, {columns->indexPath}, headerRow); !end.done()) {
-        return end;
-      }
-    }
+  const auto makeRow = [&](std::string_view text, long lineNumber, TableRow& row) -> JobEnd {
     if (JobEnd end = writer.Row(text, {input.path(), lineNumber}, {}, row); !end.done()) {
       return end;
     }
@@ -109,9 +115,55 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
                       ", and " + columns->indexPath + " names " + std::to_string(variables) +
                       " variables for the header row; --no-header leaves it out");
     }
+    return {};
+  };
+  const auto rowOf = [&](std::string_view text, long lineNumber, auto& out) {
+    TableRow row;
+    JobEnd end = makeRow(text, lineNumber, row);
+    if (end.done()) out.WriteEndedLine(row.view());
+    return end;
+  };
+
+  // The first line decides the header row, so it is taken here, before any other.
+  if (input.Eof()) return {};
+  const std::string_view first(line, input.ReadLine(line, sizeof line));
+  std::string headerRow;
+  std::vector<std::string_view> names;
+  if (ReadSubsetHeaderLine(first, names)) {
+    if (writer.options().headerRow) {
+      if (JobEnd end = writer.HeaderRow(names, {input.path(), 1}, headerRow); !end.done()) {
+        return end;
+      }
+      output.WriteEndedLine(headerRow);
+    }
+  } else {
+    const bool namedByIndex = columns != nullptr && writer.options().headerRow;
+    if (namedByIndex) {
+      const Catalogue& catalogue = columns->catalogue;
+      variables = catalogue.variableCount;
+      names = ColumnNames(catalogue, catalogue.variableCount, false);
+      if (JobEnd end = writer.HeaderRow(names, {columns->indexPath}, headerRow); !end.done()) {
+        return end;
+      }
+    }
+    TableRow row;
+    if (JobEnd end = makeRow(first, 1, row); !end.done()) return end;
     // The header row goes out once the first line is known to fit it.
     if (namedByIndex) output.WriteEndedLine(headerRow);
     output.WriteEndedLine(row.view());
+  }
+
+  if (pieces.split()) {
+    return RunOnPieces(
+        pieces, input, kLongestHeaderLine, 2,
+        [&](std::string_view text, long number, HeldOutput& out) {
+          return rowOf(text, number, out);
+        },
+        output);
+  }
+  for (long lineNumber = 2; !input.Eof(); ++lineNumber) {
+    const std::string_view text(line, input.ReadLine(line, sizeof line));
+    if (JobEnd end = rowOf(text, lineNumber, output); !end.done()) return end;
   }
   return {};
 }

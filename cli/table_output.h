@@ -13,6 +13,7 @@
 
 #include "cli/job_data_set.h"
 #include "cli/job_end.h"
+#include "cli/piece_pipeline.h"
 #include "cli/table_writer.h"
 #include "text/text_file.h"
 
@@ -25,16 +26,18 @@ bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& 
 // open at its start: the header row of "Line", "Country", "Year" and the ticked variables
 // unless the writer leaves it out, then one row for each subset line. Bad input names the
 // data file's line, or the index file for a variable's name; a failed read or write throws
-// RunTimeError.
-JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output);
+// RunTimeError. The rows are made on the threads that pieces says (piece_pipeline.h).
+JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output,
+                        const PieceSettings& pieces);
 
 // Writes to output the table of input, a file in the data line layout open at its start: a
 // first line that is a subset's header line gives the header row, or else the index of
 // columns, when there is one, gives "Line", "Country", "Year" and every variable (unless the
 // writer leaves the header row out); every other line is a row. Bad input names the input's
 // line, also one that does not hold a value for each variable of the header row from
-// columns; a failed read or write throws RunTimeError.
+// columns; a failed read or write throws RunTimeError. The rows are made on the threads that
+// pieces says.
 JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
-                        TextFile& output);
+                        TextFile& output, const PieceSettings& pieces);
 
 #endif  // ZEM56_CLI_TABLE_OUTPUT_H_

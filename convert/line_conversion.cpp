@@ -43,10 +43,5 @@ void ConvertedLine::AppendValues(LineCursor& cursor, const Setting& separator,
 
 void ConvertLines(TextFile& input, TextFile& output, const ConversionOptions& options) {
   char line[kLineWidth];
-  ConvertedLine converted;
-  while (!input.Eof()) {
-    ConvertLine(input.ReadLineView(line, sizeof line), options, converted);
-    output.Write(converted.view());
-    output.WriteLn();
-  }
+  while (!input.Eof()) WriteConvertedLine(input.ReadLineView(line, sizeof line), options, output);
 }

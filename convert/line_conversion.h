@@ -60,6 +60,15 @@ class ConvertedLine : public OutputLine<kConvertedLineWidth, 2 * kSettingWidth> 
 // separator alone.
 void ConvertLine(std::string_view line, const ConversionOptions& options, ConvertedLine& out);
 
+// Converts line and writes it to out (a TextFile, or a piece's HeldOutput), ended by CR LF.
+template <typename Sink>
+void WriteConvertedLine(std::string_view line, const ConversionOptions& options, Sink& out) {
+  ConvertedLine converted;
+  ConvertLine(line, options, converted);
+  out.Write(converted.view());
+  out.WriteLn();
+}
+
 // Converts input, open for reading, to output, open for writing, from the current position to
 // the end of the file: one output line, ended by CR LF, for every input line. A failed read
 // or write throws RunTimeError; what was written before stays written. A stop signal throws

@@ -91,8 +91,14 @@ bool IsAll(std::string item) {
   return item == "all";
 }
 
+// The selection in the other letter case, but for the letter after a backslash: \t and \n are
+// escapes where \T and \N are the letters themselves.
 std::string OtherCase(std::string text) {
+  bool escaped = false;
   for (char& c : text) {
+    const bool afterBackslash = escaped;
+    escaped = c == '\\' && !afterBackslash;
+    if (afterBackslash) continue;
     if (c >= 'a' && c <= 'z') {
       c = static_cast<char>(c - 'a' + 'A');
     } else if (c >= 'A' && c <= 'Z') {

@@ -6,6 +6,7 @@
 #include "dataset/field_scanner.h"
 #include "dataset/output_line.h"
 #include "text/format.h"
+#include "text/held_output.h"
 #include "text/text_file.h"
 
 namespace {
@@ -95,3 +96,4 @@ template void WriteHeaderLine(const Catalogue&, std::int16_t, StringSink&);
 template void WriteHeaderLine(const Catalogue&, std::int16_t, TextFile&);
 template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, StringSink&);
 template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, TextFile&);
+template void WriteSubsetLine(std::string_view, const Catalogue&, std::int16_t, HeldOutput&);

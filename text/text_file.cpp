@@ -352,15 +352,20 @@ void TextFile::RequireWriting() {
 
 bool TextFile::Fill() {
   if (begin_ < end_) return true;
-  if (sawCtrlZ_ || atEnd_) return false;
+  begin_ = end_ = 0;
+  end_ = ReadIn(buffer_.get(), kBufferSize);
+  return begin_ < end_;
+}
+
+std::size_t TextFile::ReadIn(char* into, std::size_t max) {
+  if (sawCtrlZ_ || atEnd_) return 0;
   // Stop requests are looked at here, where input is taken, and not when output is written
   // out: the programs here read a whole line before they write anything of it, so a stop
   // leaves the output files at a line end. Only a write that cannot go on looks at them too.
   stop_signals::CheckStop();
-  begin_ = end_ = 0;
   ssize_t n;
   for (;;) {
-    n = file_system::Read(fd_, buffer_.get(), kBufferSize);
+    n = file_system::Read(fd_, into, max);
     if (n >= 0 || errno != EINTR) break;
     stop_signals::CheckStop();  // a signal cut a slow read short (a pipe, a terminal)
   }
@@ -370,15 +375,14 @@ bool TextFile::Fill() {
   }
   if (n == 0) {
     atEnd_ = true;
-    return false;
+    return 0;
   }
-  end_ = static_cast<std::size_t>(n);
-  // Nothing after a Ctrl-Z can ever be read, so the buffer simply ends there.
-  if (const void* z = std::memchr(buffer_.get(), kCtrlZ, end_)) {
-    end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.get());
+  // Nothing after a Ctrl-Z can ever be read, so what was read simply ends there.
+  if (const void* z = std::memchr(into, kCtrlZ, static_cast<std::size_t>(n))) {
     sawCtrlZ_ = true;
+    return static_cast<std::size_t>(static_cast<const char*>(z) - into);
   }
-  return begin_ < end_;
+  return static_cast<std::size_t>(n);
 }
 
 bool TextFile::Eof() {
@@ -409,8 +413,10 @@ void TextFile::CheckNoLineFeed(const char* from, std::size_t length) {
   }
 }
 
-void TextFile::FailLine(LineFault::Kind kind) {
-  lineFault_ = {kind, linesTaken_ + 1};
+void TextFile::FailLine(LineFault::Kind kind) { FailLine(kind, linesTaken_ + 1); }
+
+void TextFile::FailLine(LineFault::Kind kind, long line) {
+  lineFault_ = {kind, line};
   Fail(io::kDiskRead, kAtRead);
 }
 
@@ -465,6 +471,21 @@ std::string_view TextFile::ReadLineView(char* scratch, std::size_t max) {
 
 void TextFile::SkipLines(long count) {
   for (long i = 0; i < count; ++i) SkipLine();
+}
+
+std::size_t TextFile::ReadBlock(char* out, std::size_t max) {
+  RequireReading();
+  if (max == 0) return 0;
+  // Nothing buffered, and room for a buffer load: straight into out, without the copy.
+  if (begin_ == end_ && max >= kBufferSize) {
+    begin_ = end_ = 0;
+    return ReadIn(out, max);
+  }
+  if (!Fill()) return 0;
+  const std::size_t take = std::min(end_ - begin_, max);
+  std::memcpy(out, buffer_.get() + begin_, take);
+  begin_ += take;
+  return take;
 }
 
 std::int16_t TextFile::ReadInt() {

@@ -109,7 +109,12 @@ class TextFile {
   // of it given back, and lineFault() says which line and how. Without it both read as lines,
   // as the PC rules have it.
   void RequireWholeLines() { wholeLinesOnly_ = true; }
+  bool wholeLinesRequired() const { return wholeLinesOnly_; }
   const LineFault& lineFault() const { return lineFault_; }
+  // For a reader that takes the lines out of ReadBlock's text itself: the line of that number
+  // (counted from the opening) broke the rule of whole lines; records it and fails as the read
+  // of that line would.
+  [[noreturn]] void FailLine(LineFault::Kind kind, long line);
   // Creates the file, or empties an existing one, for writing. Returns the I/O result.
   int TryCreate();
   // The same, with the I/O check.
@@ -152,6 +157,10 @@ class TextFile {
   }
   // Skips `count` lines.
   void SkipLines(long count);
+  // Reads at most max characters as they stand, line ends and all: those the buffer holds, or
+  // when it holds none, what the next read of the file gives, so that a stop signal throws
+  // before anything is stored. Gives back how many were stored; 0 at the end of the file.
+  std::size_t ReadBlock(char* out, std::size_t max);
   // Skips characters of code 32 or below (stopping at Ctrl-Z), then reads the characters
   // above 32 as an optionally signed decimal number; 106 when they are not one. The end of
   // the file before any character gives 0.
@@ -222,6 +231,9 @@ class TextFile {
   void WriteBlanksWithChecks(long count);
   // Reading: makes at least one character available; false at the end of the file.
   bool Fill();
+  // Reads what the file gives next, at most max bytes, into `into`, up to a Ctrl-Z; 0 at the end
+  // of the file. Acts on a stop request first; a failed read throws.
+  std::size_t ReadIn(char* into, std::size_t max);
   // With whole lines required: the read of the line being taken fails when its characters
   // from `from`, `length` of them, hold an LF.
   void CheckNoLineFeed(const char* from, std::size_t length);

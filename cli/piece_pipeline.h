@@ -1,0 +1,79 @@
+// The jobs' lines on every core: the lines a job's loop reads are cut into pieces of whole
+// lines, the job's line rule runs on the pieces on several threads, and the pieces' output goes
+// to the job's output file in the input's order, through the same TextFile calls the loop
+// would have made line by line.
+//
+// The thread that runs the job reads the input and writes the output; it alone touches a file
+// or takes a signal. The other threads run the rule on lines in memory, into a HeldOutput of
+// their piece; the ending signals are held back in them, and once a stop request is pending
+// they take no further piece. So a stop is acted on where the job's loop acts on it, at the
+// reading thread's stop checks; and when the reading ends on a stop or a failed read, every
+// line taken is still written whole before the end goes on, as the loop writes every line it
+// took. A piece is written only once the reading has taken a few pieces more, or its end:
+// which calls the files see, in which order, depends on the input alone, never on how fast a
+// thread was.
+//
+// A job that is not worth splitting (an input of a few pieces, a machine with one core) runs
+// its own loop as before; PiecesFor says which.
+#ifndef ZEM56_CLI_PIECE_PIPELINE_H_
+#define ZEM56_CLI_PIECE_PIPELINE_H_
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "cli/job_end.h"
+#include "text/held_output.h"
+#include "text/text_file.h"
+
+// The most threads a job's rule runs on; more than this did not pay.
+inline constexpr int kMostThreads = 4;
+// The input a piece holds. Pieces of this size pay; much smaller ones cost their hand-overs,
+// and larger ones keep the threads waiting at the start and the end.
+inline constexpr std::size_t kPieceBytes = 256 * 1024;
+
+struct PieceSettings {
+  int threads = 1;  // the threads that run the rule; 1: the job's own loop, as it is
+  std::size_t pieceBytes = kPieceBytes;
+
+  bool split() const { return threads > 1; }
+};
+
+// How a job that reads inputPath ("-": standard input) runs: its own loop for a regular file of
+// at most two pieces, else on one thread for each core the process may use, at most
+// kMostThreads (on a machine with one core, its own loop). The environment can set both, for
+// benchmarks and tests: ZEM56_THREADS=N runs the rule on N threads (1 to kMostThreads; 1 the
+// job's own loop), ZEM56_PIECE_BYTES=N makes pieces of about N bytes (kPieceBytes at most), so
+// that a small input is cut into many pieces too. A value that is no such number is passed over.
+PieceSettings PiecesFor(const std::string& inputPath);
+
+// What the rule makes of one line: its output, written to out. number is the line's number in
+// the input, counted from 1. An end that is not done refuses the line: the job ends there,
+// after the output of the lines before it.
+using PieceRule = std::function<JobEnd(std::string_view line, long number, HeldOutput& out)>;
+// Takes one line of the input (its text holds only during the call); false once a line was
+// refused, and the reading is to stop.
+using TakeLine = std::function<bool(std::string_view line, long number)>;
+// The job's reading: hands every line it reads to take, in order, and stops when take says so.
+using LineFeed = std::function<void(const TakeLine& take)>;
+
+// Runs feed on this thread and rule on settings.threads others, and writes the output of the
+// lines to output in the order they were taken. Gives back the end of the first refused line,
+// or done. A failed read or write throws RunTimeError, a stop signal ProgramEnd, as the loop
+// would; when the reading threw, the lines taken are written first (what fails then of that
+// writing is no news: the reading's end is what is reported), and a refused line among them
+// ends the job instead of a failed read, as it came first.
+JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
+                   TextFile& output);
+
+// The same for a job that reads every line of input, open for reading, from where it stands to
+// its end: the input is read here in blocks as it stands, and the threads take the lines out
+// of the pieces by the text file's rules, each cut to width characters as ReadLineView cuts
+// it, numbered from firstLine, the number of the line where the input stands. A stop or a
+// failed read leaves out the line begun, as the loop does; with whole lines required
+// (TextFile::RequireWholeLines) a broken line fails as its read would.
+JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
+                   long firstLine, const PieceRule& rule, TextFile& output);
+
+#endif  // ZEM56_CLI_PIECE_PIPELINE_H_
