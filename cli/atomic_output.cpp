@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <string_view>
 
 #include "files/file_system.h"
@@ -32,6 +33,14 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
+// Whether a symbolic link of owner in the folder holder (its state) is one that the kernel's
+// rule for shared folders refuses to follow: another user's, not the folder owner's, in a
+// folder everyone may write to and only owners may delete from.
+bool PlantedIn(const struct stat& holder, uid_t owner) {
+  const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
+  return shared && owner != ::geteuid() && owner != holder.st_uid;
+}
+
 // Refuses (as "Permission denied") a file that another user put in a folder everyone may write
 // to and only owners may delete from (such as /tmp), unless it is the folder owner's: a
 // symbolic link there, which the kernel refuses to follow when it opens a file
@@ -41,10 +50,7 @@ JobEnd RefuseIfPlanted(const std::string& path, const struct stat& file, const s
   const std::string folder = FolderOf(path);
   struct stat holder {};
   if (file_system::Stat(folder.c_str(), &holder) != 0) return IoFailure(folder, errno);
-  const bool shared = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
-  if (shared && file.st_uid != ::geteuid() && file.st_uid != holder.st_uid) {
-    return IoFailure(name, EACCES);
-  }
+  if (PlantedIn(holder, file.st_uid)) return IoFailure(name, EACCES);
   return {};
 }
 
@@ -80,6 +86,72 @@ JobEnd RefusePlantedFolders(std::string path, const std::string& name) {
     // The walk starts again on the path the link makes, which its target's folders lead.
     path = next + path.substr(slash);
     slash = 0;
+  }
+  return {};
+}
+
+// The names path goes through, in order, empty ones and "." left out.
+void PushNames(const std::string& path, std::deque<std::string>& names) {
+  std::deque<std::string> own;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") own.push_back(std::move(part));
+    start = slash + 1;
+  }
+  names.insert(names.begin(), own.begin(), own.end());
+}
+
+// Opens the folder path names, walking it one name at a time from the descriptor of the folder
+// before, so that every folder is looked at as it is opened and what is opened is what was
+// looked at: a folder swapped for a link between a look by name and an opening by name would
+// lead elsewhere. A symbolic link on the way is followed by hand, from "/" for an absolute one
+// and from the folder that holds it for a relative one, unless RefuseIfPlanted's rule refuses
+// it; ".." is the opened folder's own parent, as the kernel takes it. The descriptor (O_PATH)
+// goes into folder; name is the output as the user named it, for messages.
+JobEnd OpenFolderWalking(const std::string& path, const std::string& name, int& folder) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  folder = file_system::OpenAt(AT_FDCWD, path.front() == '/' ? "/" : ".", kFlags);
+  if (folder < 0) return IoFailure(name, errno);
+  std::deque<std::string> names;
+  PushNames(path, names);
+  int links = 0;
+  while (!names.empty()) {
+    const std::string next = std::move(names.front());
+    names.pop_front();
+    const int flags = next == ".." ? kFlags : kFlags | O_NOFOLLOW;
+    const int opened = file_system::OpenAt(folder, next.c_str(), flags);
+    if (opened >= 0) {
+      file_system::Close(folder);
+      folder = opened;
+      continue;
+    }
+    int error = errno;
+    struct stat link {};
+    if (error == ENOTDIR || error == ELOOP) {
+      // Not a folder: a link to follow, or a file where a folder should be.
+      if (file_system::LinkStatAt(folder, next.c_str(), &link) != 0) error = errno;
+    }
+    if (!S_ISLNK(link.st_mode)) return IoFailure(name, error);
+    struct stat holder {};
+    if (file_system::FStat(folder, &holder) != 0) return IoFailure(name, errno);
+    if (PlantedIn(holder, link.st_uid)) return IoFailure(name, EACCES);
+    if (++links > kMostLinks) return IoFailure(name, ELOOP);
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length =
+        file_system::ReadLinkAt(folder, next.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return IoFailure(name, errno);
+    if (length == 0) return IoFailure(name, ENOENT);
+    if (static_cast<std::size_t>(length) >= buffer.size()) return IoFailure(name, ENAMETOOLONG);
+    const std::string text(buffer.data(), static_cast<std::size_t>(length));
+    if (text.front() == '/') {
+      const int root = file_system::OpenAt(AT_FDCWD, "/", kFlags);
+      if (root < 0) return IoFailure(name, errno);
+      file_system::Close(folder);
+      folder = root;
+    }
+    PushNames(text, names);
   }
   return {};
 }
@@ -231,10 +303,11 @@ JobEnd AtomicOutput::Open(const std::string& target) {
     mode = existing.st_mode & 0777;
   }
   // The folder is held open from here on, so that the temporary file is made, renamed and
-  // removed in the folder that holds target_ now, wherever it is moved meanwhile.
-  const std::string folder = FolderOf(target_);
-  folder_ = file_system::Open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
-  if (folder_ < 0) return IoFailure(name_, errno);
+  // removed in the folder that holds target_ now, wherever it is moved meanwhile; it is opened
+  // by the walk that checks its way, not by name after the check.
+  if (JobEnd opened = OpenFolderWalking(FolderOf(target_), name_, folder_); !opened.done()) {
+    return opened;
+  }
   targetName_ = target_.substr(NameAt(target_));
   {
     const stop_signals::SignalsHeldBack heldBack;

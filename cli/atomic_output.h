@@ -19,7 +19,8 @@
 // written, also a new one, and the link stays; but not through a link that another user
 // planted in a folder that everyone may write to (such as /tmp), which the kernel would not
 // follow either, also as a folder on the way, nor into another user's named pipe or device
-// there.
+// there. The folders on the way are opened one at a time, each within the one before and
+// looked at as it is opened, so that a folder swapped for a link meanwhile is looked at too.
 #ifndef ZEM56_CLI_ATOMIC_OUTPUT_H_
 #define ZEM56_CLI_ATOMIC_OUTPUT_H_
 

@@ -1,6 +1,7 @@
 // A job's output file, written whole through its temporary file: the one opening of the
 // temporary file, names at the folder's limit, what may not be written through, the folder
-// moved meanwhile, a stop before the rename and the permissions handed over.
+// moved meanwhile, a folder swapped for a link as it is opened, a stop before the rename and
+// the permissions handed over.
 #include "cli/atomic_output.h"
 
 #include <fcntl.h>
@@ -227,6 +228,65 @@ TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedF
     WritesNewOrIsDenied(c.output, c.written);
     EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
     EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("kept")) << "no temporary file left";
+  }
+}
+
+// The folders on the way are looked at as they are opened, not looked at by name and then
+// opened by name: another user who swaps a folder of their own in a shared folder for a link
+// at the very moment of the opening leads the output nowhere the rule would not follow.
+TEST(AtomicOutputTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  ASSERT_EQ(0, ::mkdir("shared", 01777));
+  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+  ASSERT_EQ(0, ::mkdir("kept", 0755));
+  const std::string kept = scratch.path() + "/kept";
+  const uid_t other = 65534;
+  ASSERT_EQ(0, ::symlink(kept.c_str(), "shared/planted"));
+  ASSERT_EQ(0, ::lchown("shared/planted", other, static_cast<gid_t>(-1)));
+  struct Case {
+    const char* what;
+    std::string link;  // what evil becomes
+    uid_t owner;       // of that link
+    bool written;
+  };
+  const Case cases[] = {
+      {"another user's link", kept, other, false},
+      {"another user's relative link", "../kept", other, false},
+      {"the user's own link through another user's", "planted/.", ::geteuid(), false},
+      {"the user's own link", kept, ::geteuid(), true},
+      {"the user's own relative link", "../kept", ::geteuid(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile("kept/out.asc", "precious\n");
+    std::filesystem::remove_all("shared/evil");
+    std::filesystem::remove_all("shared/gone");
+    ASSERT_EQ(0, ::mkdir("shared/evil", 0755));
+    ASSERT_EQ(0, ::chown("shared/evil", other, static_cast<gid_t>(-1)));
+    recording::Reset();
+    bool swapped = false;
+    // Right before evil is opened, by its name in shared or by the whole path.
+    const auto swap = [&swapped, &c] {
+      const std::string& path = recording::Record().back().path;
+      if (swapped || (path != "evil" && path != "shared/evil")) return;
+      swapped = true;
+      ASSERT_EQ(0, ::rename("shared/evil", "shared/gone"));
+      ASSERT_EQ(0, ::symlink(c.link.c_str(), "shared/evil.new"));
+      ASSERT_EQ(0, ::lchown("shared/evil.new", c.owner, static_cast<gid_t>(-1)));
+      ASSERT_EQ(0, ::rename("shared/evil.new", "shared/evil"));
+    };
+    for (long n = 1; n <= 8; ++n) {
+      recording::BeforeCall(Operation::kOpen, n, swap);
+      recording::BeforeCall(Operation::kOpenAt, n, swap);
+    }
+    WritesNewOrIsDenied("shared/evil/out.asc", c.written);
+    recording::Reset();
+    EXPECT_TRUE(swapped) << "the folder was never opened";
+    EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
+    EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("kept")) << "no temporary file left";
+    EXPECT_EQ(std::set<std::string>{}, FolderNames("shared/gone"));
   }
 }
 

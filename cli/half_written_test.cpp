@@ -75,19 +75,34 @@ std::set<std::string> FolderNames() {
 
 bool IsTemporary(const std::string& path) { return path.find(".zem56-") != std::string::npos; }
 
+// Whether the descriptor the call at index works on is one of a folder on the output's way,
+// opened within the folder before it.
+bool OpenedAt(const std::vector<Call>& record, std::size_t index) {
+  for (std::size_t i = index; i-- > 0;) {
+    if (record[i].fd != record[index].fd) continue;
+    if (record[i].operation == Operation::kClose) return false;
+    if (record[i].operation == Operation::kOpenAt) return true;
+    if (record[i].operation == Operation::kOpen) return false;
+  }
+  return false;
+}
+
 // The calls whose failure a job must report: those that make, open, read, write, close (but
 // a file only read, which loses nothing) or rename a file. Looks (stat, access, a link, the
 // name limit, a listing) may fail quietly where the job can go on without their answer.
 bool MustBeReported(const std::vector<Call>& record, std::size_t index) {
   if (record[index].operation == Operation::kClose) {
     for (std::size_t i = index; i-- > 0;) {
-      if (record[i].fd == record[index].fd && record[i].operation == Operation::kOpen) {
+      const bool opened =
+          record[i].operation == Operation::kOpen || record[i].operation == Operation::kOpenAt;
+      if (record[i].fd == record[index].fd && opened) {
         return (record[i].flags & O_ACCMODE) != O_RDONLY;
       }
     }
   }
   switch (record[index].operation) {
     case Operation::kOpen:
+    case Operation::kOpenAt:
     case Operation::kMakeTemporary:
     case Operation::kDuplicate:
     case Operation::kRead:
@@ -113,6 +128,13 @@ struct JobCase {
   std::vector<std::string> dataSetNames;
   // -o names link.asc, a symbolic link to out.asc.
   bool throughLink = false;
+  // -o names here/out.asc, here a symbolic link to the current folder.
+  bool throughLinkedFolder = false;
+
+  // The output as -o names it.
+  std::string output() const {
+    return throughLink ? "link.asc" : throughLinkedFolder ? "here/out.asc" : "out.asc";
+  }
 };
 
 class HalfWrittenTest : public ::testing::Test {
@@ -159,6 +181,10 @@ class HalfWrittenTest : public ::testing::Test {
       std::filesystem::remove("link.asc");
       std::filesystem::create_symlink("out.asc", "link.asc");
     }
+    if (job.throughLinkedFolder) {
+      std::filesystem::remove("here");
+      std::filesystem::create_directory_symlink(".", "here");
+    }
     std::string message;
     recording::Reset();
     ASSERT_EQ(0, Run(job, message)) << message;
@@ -198,7 +224,7 @@ class HalfWrittenTest : public ::testing::Test {
           EXPECT_TRUE(output.empty() || output.back() == '\n') << "whole lines";
         }
       }
-      if (status == 1) ExpectReported(record, message, job.throughLink ? "link.asc" : "out.asc");
+      if (status == 1) ExpectReported(record, message, job.output());
       if (status == 2) {
         EXPECT_TRUE(kind == Operation::kOpen || kind == Operation::kStat ||
                     kind == Operation::kListFolder)
@@ -228,9 +254,12 @@ class HalfWrittenTest : public ::testing::Test {
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (!record[i].failed) continue;
       const std::string path = recording::PathOf(record, i);
-      // The output's folder, opened to make the temporary file in, is named as the output.
-      const bool outputsFolder =
-          record[i].operation == Operation::kOpen && (record[i].flags & O_DIRECTORY) != 0;
+      // The output's folder, walked to and opened to make the temporary file in, is named as
+      // the output, and so are the looks at the folders on the way.
+      const Operation kind = record[i].operation;
+      const bool outputsFolder = kind == Operation::kOpenAt || kind == Operation::kLinkStatAt ||
+                                 kind == Operation::kReadLinkAt ||
+                                 (kind == Operation::kFStat && OpenedAt(record, i));
       const std::string named = IsTemporary(path) || outputsFolder ? output
                                 : path.empty()                     ? "standard output"
                                                                    : path;
@@ -327,6 +356,14 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        {},
        {},
        {},
+       true},
+      {"subset -o through a linked folder",
+       With(kSubset, {"-o", "here/out.asc"}),
+       false,
+       {},
+       {},
+       {},
+       false,
        true},
       {"subset -o from a data set in other letter case",
        With(WithOutput(kSubset), {"-d", "data"}),

@@ -32,7 +32,8 @@ ANSWERED = {
     "list folder": "no other spelling of the data set's names is found; the exact ones stand",
 }
 
-# The jobs, each writing FILE (an existing file) or standard output.
+# The jobs, each writing FILE (an existing file, also reached through LINK to it or HERE, a
+# link to its folder) or standard output.
 JOBS = {
     "subset to FILE": ["subset", "-c", "all", "-y", "all", "-v", "all", "-o", "FILE"],
     "subset table to FILE": ["subset", "-c", "all", "-y", "all", "-v", "all", "--format",
@@ -41,6 +42,7 @@ JOBS = {
     "convert to FILE": ["convert", "zem56.asc", "-o", "FILE"],
     "convert table to FILE": ["convert", "--format", "tsv", "zem56.asc", "-o", "FILE"],
     "convert through a link": ["convert", "zem56.asc", "-o", "LINK"],
+    "convert through a linked folder": ["convert", "zem56.asc", "-o", "HERE/FILE"],
     "list": ["list", "countries"],
 }
 
@@ -63,6 +65,7 @@ class InjectedProgramTest(unittest.TestCase):
         for name in ("ZEM56.IDX", "zem56.asc"):
             shutil.copy(os.path.join(ROOT, "sample", name), cls.folder)
         os.symlink("FILE", os.path.join(cls.folder, "LINK"))
+        os.symlink(".", os.path.join(cls.folder, "HERE"))
         cls.clean = {job: cls.run_job(args, None) for job, args in JOBS.items()}
         for job, (status, _, _, _) in cls.clean.items():
             assert status == 0, f"{job} fails without a fault"
@@ -109,7 +112,7 @@ class InjectedProgramTest(unittest.TestCase):
                         self.assertIn(status, (1, 2))
                         self.assertEqual(errors.count(b"\n"), 1, errors)
                         self.assertTrue(errors.startswith(b"zem56"), errors)
-                        if "FILE" in args or "LINK" in args:
+                        if any(arg in ("FILE", "LINK", "HERE/FILE") for arg in args):
                             self.assertEqual(output, OLD, "FILE changed by a failed run")
             if failed == 0 and kind not in ANSWERED:
                 unmet.append(kind)

@@ -34,6 +34,9 @@ namespace file_system {
 
 // open(2): opens or creates a file; the descriptor, or -1.
 int Open(const char* path, int flags, mode_t mode);
+// openat(2) of name in the folder open as folder (AT_FDCWD: the current one), creating nothing;
+// the descriptor, or -1.
+int OpenAt(int folder, const char* name, int flags);
 // mkostemp(3) in a folder: makes a new file in the folder open as folder (a descriptor) from
 // pattern, a name whose last six characters XXXXXX are replaced by the name made, and opens it
 // for reading and writing; the descriptor, or -1.
@@ -52,6 +55,8 @@ int Stat(const char* path, struct stat* info);
 int FStat(int fd, struct stat* info);
 // lstat(2): the file path names itself, a symbolic link not followed.
 int LinkStat(const char* path, struct stat* info);
+// fstatat(2) of name in the folder open as folder, a symbolic link not followed.
+int LinkStatAt(int folder, const char* name, struct stat* info);
 // Whether two files' states are of one file: the same device and inode.
 inline bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -66,6 +71,8 @@ int Rename(int folder, const char* from, const char* to);
 int Unlink(int folder, const char* name);
 // readlink(2).
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size);
+// readlinkat(2) of name in the folder open as folder.
+ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size);
 // access(2).
 int Access(const char* path, int mode);
 // The longest name a file in folder may have (pathconf(3) _PC_NAME_MAX); -1 when unknown.

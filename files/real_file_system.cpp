@@ -5,6 +5,7 @@
 namespace file_system {
 
 int Open(const char* path, int flags, mode_t mode) { return os::Open(path, flags, mode); }
+int OpenAt(int folder, const char* name, int flags) { return os::OpenAt(folder, name, flags); }
 int MakeTemporary(int folder, char* pattern, int flags) {
   return os::MakeTemporary(folder, pattern, flags);
 }
@@ -19,12 +20,18 @@ int Close(int fd) { return os::Close(fd); }
 int Stat(const char* path, struct stat* info) { return os::Stat(path, info); }
 int FStat(int fd, struct stat* info) { return os::FStat(fd, info); }
 int LinkStat(const char* path, struct stat* info) { return os::LinkStat(path, info); }
+int LinkStatAt(int folder, const char* name, struct stat* info) {
+  return os::LinkStatAt(folder, name, info);
+}
 int SetBlocking(int fd) { return os::SetBlocking(fd); }
 int ChangeMode(int fd, mode_t mode) { return os::ChangeMode(fd, mode); }
 int Rename(int folder, const char* from, const char* to) { return os::Rename(folder, from, to); }
 int Unlink(int folder, const char* name) { return os::Unlink(folder, name); }
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {
   return os::ReadLink(path, buffer, size);
+}
+ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) {
+  return os::ReadLinkAt(folder, name, buffer, size);
 }
 int Access(const char* path, int mode) { return os::Access(path, mode); }
 long NameLimit(const char* folder) { return os::NameLimit(folder); }

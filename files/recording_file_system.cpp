@@ -93,6 +93,8 @@ const char* NameOf(Operation operation) {
   switch (operation) {
     case Operation::kOpen:
       return "open";
+    case Operation::kOpenAt:
+      return "open at";
     case Operation::kMakeTemporary:
       return "make temporary";
     case Operation::kDuplicate:
@@ -113,6 +115,8 @@ const char* NameOf(Operation operation) {
       return "fstat";
     case Operation::kLinkStat:
       return "lstat";
+    case Operation::kLinkStatAt:
+      return "lstat at";
     case Operation::kSetBlocking:
       return "set blocking";
     case Operation::kChangeMode:
@@ -123,6 +127,8 @@ const char* NameOf(Operation operation) {
       return "unlink";
     case Operation::kReadLink:
       return "readlink";
+    case Operation::kReadLinkAt:
+      return "readlink at";
     case Operation::kAccess:
       return "access";
     case Operation::kNameLimit:
@@ -138,6 +144,7 @@ int DefaultError(Operation operation) {
     case Operation::kWrite:
       return ENOSPC;
     case Operation::kOpen:
+    case Operation::kOpenAt:
     case Operation::kMakeTemporary:
     case Operation::kChangeMode:
     case Operation::kRename:
@@ -176,7 +183,7 @@ std::string PathOf(const std::vector<Call>& record, std::size_t index) {
   for (std::size_t i = index; i-- > 0;) {
     const Call& call = record[i];
     if (call.fd != fd) continue;
-    const bool gave = call.operation == Operation::kOpen ||
+    const bool gave = call.operation == Operation::kOpen || call.operation == Operation::kOpenAt ||
                       call.operation == Operation::kMakeTemporary ||
                       call.operation == Operation::kDuplicate;
     if (gave) return call.path;
@@ -208,6 +215,11 @@ using recording::TheState;
 int Open(const char* path, int flags, mode_t mode) {
   if (Enter(Operation::kOpen, -1, path, flags)) return -1;
   return Gave(os::Open(path, flags, mode));
+}
+
+int OpenAt(int folder, const char* name, int flags) {
+  if (Enter(Operation::kOpenAt, -1, name, flags)) return -1;
+  return Gave(os::OpenAt(folder, name, flags));
 }
 
 int MakeTemporary(int folder, char* pattern, int flags) {
@@ -267,6 +279,11 @@ int LinkStat(const char* path, struct stat* info) {
   return os::LinkStat(path, info);
 }
 
+int LinkStatAt(int folder, const char* name, struct stat* info) {
+  if (Enter(Operation::kLinkStatAt, folder, name)) return -1;
+  return os::LinkStatAt(folder, name, info);
+}
+
 int SetBlocking(int fd) {
   if (Enter(Operation::kSetBlocking, fd, "")) return -1;
   return os::SetBlocking(fd);
@@ -290,6 +307,11 @@ int Unlink(int folder, const char* name) {
 ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {
   if (Enter(Operation::kReadLink, -1, path)) return -1;
   return os::ReadLink(path, buffer, size);
+}
+
+ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) {
+  if (Enter(Operation::kReadLinkAt, folder, name)) return -1;
+  return os::ReadLinkAt(folder, name, buffer, size);
 }
 
 int Access(const char* path, int mode) {

@@ -24,6 +24,7 @@ namespace file_system::recording {
 
 enum class Operation {
   kOpen,
+  kOpenAt,
   kMakeTemporary,
   kDuplicate,
   kRead,
@@ -34,33 +35,36 @@ enum class Operation {
   kStat,
   kFStat,
   kLinkStat,
+  kLinkStatAt,
   kSetBlocking,
   kChangeMode,
   kRename,
   kUnlink,
   kReadLink,
+  kReadLinkAt,
   kAccess,
   kNameLimit,
   kListFolder,
 };
 inline constexpr Operation kEveryOperation[] = {
-    Operation::kOpen,       Operation::kMakeTemporary, Operation::kDuplicate,
-    Operation::kRead,       Operation::kWrite,         Operation::kSeek,
-    Operation::kTruncate,   Operation::kClose,         Operation::kStat,
-    Operation::kFStat,      Operation::kLinkStat,      Operation::kSetBlocking,
-    Operation::kChangeMode, Operation::kRename,        Operation::kUnlink,
-    Operation::kReadLink,   Operation::kAccess,        Operation::kNameLimit,
+    Operation::kOpen,       Operation::kOpenAt,      Operation::kMakeTemporary,
+    Operation::kDuplicate,  Operation::kRead,        Operation::kWrite,
+    Operation::kSeek,       Operation::kTruncate,    Operation::kClose,
+    Operation::kStat,       Operation::kFStat,       Operation::kLinkStat,
+    Operation::kLinkStatAt, Operation::kSetBlocking, Operation::kChangeMode,
+    Operation::kRename,     Operation::kUnlink,      Operation::kReadLink,
+    Operation::kReadLinkAt, Operation::kAccess,      Operation::kNameLimit,
     Operation::kListFolder,
 };
 
 // "open", "make temporary", "write", ...
 const char* NameOf(Operation operation);
 
-// One call. fd is the descriptor worked on; for an open, a temporary file and a copy it is
-// the one given back (-1 when the call failed). path is the name the call works on (for a
-// rename the old one, and to the new one; for a temporary file, a rename and an unlink the name
-// in their folder), empty for the calls on descriptors. flags are an
-// open's or a temporary file's.
+// One call. fd is the descriptor worked on (for a look at a name in a folder, the folder's);
+// for an open, also in a folder, a temporary file and a copy it is the one given back (-1 when
+// the call failed). path is the name the call works on (for a rename the old one, and to the
+// new one; for the calls on a name in a folder open as a descriptor the name in that folder),
+// empty for the calls on descriptors. flags are an open's or a temporary file's.
 struct Call {
   Operation operation;
   int fd;
@@ -71,8 +75,8 @@ struct Call {
 };
 
 // The errno a failure of each kind gets unless another is asked for: ENOSPC for a write,
-// EACCES for the calls that make, open, change or look up a file by name (an open, a
-// temporary file, a mode, a rename, an unlink, access), EIO for the others.
+// EACCES for the calls that make, open, change or look up a file by name (an open, also in a
+// folder, a temporary file, a mode, a rename, an unlink, access), EIO for the others.
 int DefaultError(Operation operation);
 
 // Forgets the count, the record, any armed failure and the hooks.

@@ -20,6 +20,10 @@ namespace file_system::os {
 
 inline int Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+inline int OpenAt(int folder, const char* name, int flags) {
+  return ::openat(folder, name, flags, 0);
+}
+
 // The C library has no mkostemp for a folder's descriptor: the six characters are drawn
 // afresh until a name is new there, as mkostemp draws them.
 inline int MakeTemporary(int folder, char* pattern, int flags) {
@@ -64,6 +68,10 @@ inline int FStat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 inline int LinkStat(const char* path, struct stat* info) { return ::lstat(path, info); }
 
+inline int LinkStatAt(int folder, const char* name, struct stat* info) {
+  return ::fstatat(folder, name, info, AT_SYMLINK_NOFOLLOW);
+}
+
 inline int SetBlocking(int fd) {
   const int status = ::fcntl(fd, F_GETFL);
   return status == -1 ? -1 : ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
@@ -79,6 +87,10 @@ inline int Unlink(int folder, const char* name) { return ::unlinkat(folder, name
 
 inline ssize_t ReadLink(const char* path, char* buffer, std::size_t size) {
   return ::readlink(path, buffer, size);
+}
+
+inline ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) {
+  return ::readlinkat(folder, name, buffer, size);
 }
 
 inline int Access(const char* path, int mode) { return ::access(path, mode); }
