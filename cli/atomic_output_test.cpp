@@ -134,19 +134,28 @@ TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());
 }
 
+// A scratch folder as the current one, holding "shared", a folder everyone may write to and
+// only owners may delete from (as /tmp). Giving a file there to another user takes the
+// superuser.
+class SharedFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
+    ASSERT_TRUE(scratch_.ok());
+    ASSERT_EQ(0, ::mkdir("shared", 01777));
+    ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+  }
+
+  const CurrentScratchFolder scratch_;
+};
+
 // What another user planted in a folder everyone may write to (as /tmp) is not written: a link
 // to anything, as the kernel refuses to follow it on an open, and a named pipe, whose reader
-// would get the output. The user's own are written, the folder owner's too. Changing a file's
-// owner takes the superuser.
-TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFolder) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
-  const CurrentScratchFolder scratch;
-  ASSERT_TRUE(scratch.ok());
-  ASSERT_EQ(0, ::mkdir("shared", 01777));
-  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+// would get the output. The user's own are written, the folder owner's too.
+TEST_F(SharedFolderTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFolder) {
   ASSERT_EQ(0, ::mkfifo("pipe.fifo", 0666));
-  const std::string victim = scratch.path() + "/victim.txt";
-  const std::string pipe = scratch.path() + "/pipe.fifo";
+  const std::string victim = scratch_.path() + "/victim.txt";
+  const std::string pipe = scratch_.path() + "/pipe.fifo";
   enum class Planted { kLink, kPipe };
   struct Case {
     const char* what;
@@ -198,12 +207,7 @@ TEST(AtomicOutputTest, NothingIsWrittenThroughWhatAnotherUserPlantedInASharedFol
 // The rule holds for every link the path goes through, not only its last: a link to a folder
 // that another user planted in a shared folder is not followed, also when the path reaches it
 // through a link of the user's own; the user's own link there is.
-TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedFolder) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
-  const CurrentScratchFolder scratch;
-  ASSERT_TRUE(scratch.ok());
-  ASSERT_EQ(0, ::mkdir("shared", 01777));
-  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+TEST_F(SharedFolderTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedFolder) {
   ASSERT_EQ(0, ::mkdir("kept", 0755));
   ASSERT_EQ(0, ::symlink("shared/folder", "mine"));
   struct Case {
@@ -223,7 +227,7 @@ TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedF
     SCOPED_TRACE(c.what);
     PutFile("kept/out.asc", "precious\n");
     std::filesystem::remove("shared/folder");
-    ASSERT_EQ(0, ::symlink((scratch.path() + "/kept").c_str(), "shared/folder"));
+    ASSERT_EQ(0, ::symlink((scratch_.path() + "/kept").c_str(), "shared/folder"));
     ASSERT_EQ(0, ::lchown("shared/folder", c.owner, static_cast<gid_t>(-1)));
     WritesNewOrIsDenied(c.output, c.written);
     EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
@@ -234,14 +238,9 @@ TEST(AtomicOutputTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInASharedF
 // The folders on the way are looked at as they are opened, not looked at by name and then
 // opened by name: another user who swaps a folder of their own in a shared folder for a link
 // at the very moment of the opening leads the output nowhere the rule would not follow.
-TEST(AtomicOutputTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollowed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes the superuser";
-  const CurrentScratchFolder scratch;
-  ASSERT_TRUE(scratch.ok());
-  ASSERT_EQ(0, ::mkdir("shared", 01777));
-  ASSERT_EQ(0, ::chmod("shared", 01777));  // past the umask
+TEST_F(SharedFolderTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollowed) {
   ASSERT_EQ(0, ::mkdir("kept", 0755));
-  const std::string kept = scratch.path() + "/kept";
+  const std::string kept = scratch_.path() + "/kept";
   const uid_t other = 65534;
   ASSERT_EQ(0, ::symlink(kept.c_str(), "shared/planted"));
   ASSERT_EQ(0, ::lchown("shared/planted", other, static_cast<gid_t>(-1)));
