@@ -975,7 +975,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
 // A data file that does not match its index: the jobs that read it refuse it in one line with
 // status 2 and leave -o FILE as it was. A subset measures the data file against the index; a
 // conversion, whose input may be any file in the data line layout, refuses what its lines
-// show themselves: a line feed alone, or a last line that the file's end cuts short.
+// show themselves: a line feed alone, or a last line that the file's end cuts short; a table
+// of the data file, whose header row comes from the index beside it, is measured against the
+// index as well.
 struct BrokenDataSet {
   const char* name;  // also its folder
   std::string index;
@@ -1035,10 +1037,13 @@ TEST_F(CommandLineTest, ADataFileThatDoesNotMatchItsIndexIsRefused) {
       runs.push_back({args, "zem56 subset: " + dataFile + " " + broken.subsetSays});
     }
     for (const auto& format : kConversions) {
-      if (broken.convertSays.empty()) continue;
+      const std::string says = !broken.convertSays.empty() ? broken.convertSays
+                               : format.empty()            ? ""
+                                                           : broken.subsetSays;
+      if (says.empty()) continue;
       std::vector<std::string> args = {"convert", dataFile, "-o", "old.asc"};
       args.insert(args.end(), format.begin(), format.end());
-      runs.push_back({args, "zem56 convert: " + dataFile + " " + broken.convertSays});
+      runs.push_back({args, "zem56 convert: " + dataFile + " " + says});
     }
     for (const auto& [args, message] : runs) {
       std::string command = "zem56";

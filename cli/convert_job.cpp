@@ -1,6 +1,7 @@
 // zem56 convert: a file in the data line layout with other separators, name quotes and
 // missing-value marker, as "Convert the File" writes it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +91,20 @@ JobEnd CheckConvertOutput(const std::string& target, const std::string& inputNam
 JobEnd StateOf(const std::string& path, struct stat& info, bool& there) {
   there = file_system::Stat(path.c_str(), &info) == 0;
   if (!there && errno != ENOENT && errno != ENOTDIR) return IoFailure(path, errno);
+  return {};
+}
+
+// Whether INPUT ("-": standard input) is the data file of dataSet, the same device and inode.
+JobEnd IsDataFileOf(const std::string& inputName, const JobDataSet& dataSet, bool& is) {
+  struct stat input {};
+  struct stat data {};
+  const int read = inputName == "-" ? file_system::FStat(STDIN_FILENO, &input)
+                                    : file_system::Stat(inputName.c_str(), &input);
+  if (read != 0) return IoFailure(inputName, errno);
+  if (file_system::Stat(dataSet.dataFile.path().c_str(), &data) != 0) {
+    return IoFailure(dataSet.dataFile.path(), errno);
+  }
+  is = file_system::SameFile(input, data);
   return {};
 }
 
@@ -203,8 +218,22 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
+    bool isDataFile = false;
+    if (named != nullptr) {
+      if (end = IsDataFileOf(inputName, *named, isDataFile); !end.done()) return end;
+    }
+    const JobDataSet* dataFileOf = isDataFile ? named : nullptr;
     return WriteCheckedOutput(target, input, [&](TextFile& output) {
-      return WriteFileAsTable(input, writer, named, output, pieces);
+      long lines = 0;
+      const JobEnd written = WriteFileAsTable(input, writer, named, output, pieces, lines);
+      // The data file of a data set holds a line for each country and year its index declares:
+      // one that ends early would make a table short of rows, with nothing said.
+      if (!written.done() || dataFileOf == nullptr) return written;
+      const IndexHeader& declared = dataFileOf->catalogue.declared;
+      if (lines < long{declared.countryCount} * declared.yearCount) {
+        return DataFileEndsEarly(*dataFileOf, lines);
+      }
+      return written;
     });
   }
   return WriteOutput(target, input,

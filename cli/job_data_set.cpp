@@ -99,7 +99,11 @@ JobEnd BrokenDataLine(const JobDataSet& dataSet) {
   const LineFault& fault = dataFile.lineFault();
   if (fault.kind == LineFault::Kind::kLoneLineFeed) return BrokenLine(dataFile);
   // A line cut short is no line: the file holds the lines before it.
-  const long whole = fault.line - 1;
+  return DataFileEndsEarly(dataSet, fault.line - 1);
+}
+
+JobEnd DataFileEndsEarly(const JobDataSet& dataSet, long whole) {
+  const TextFile& dataFile = dataSet.dataFile;
   const IndexHeader& declared = dataSet.catalogue.declared;
   return BadInput(
       dataFile.path() +

@@ -41,6 +41,9 @@ JobEnd OpenJobDataSet(const std::string& directory, JobDataSet& dataSet);
 // feed, as BrokenLine says it, or one the data file ends before, measured against the index
 // ("zem56.asc ends after line 2,127; the index declares 150 countries x 45 years, 6,750 lines").
 JobEnd BrokenDataLine(const JobDataSet& dataSet);
+// The data file holds only `whole` whole lines where the index declares more: bad input that
+// says so, with the counts the index declares.
+JobEnd DataFileEndsEarly(const JobDataSet& dataSet, long whole);
 
 // Bad input when target ("-": standard output, which this leaves alone) names, in any letter
 // case, one of the data set's two files in directory (empty: the current folder), whether such

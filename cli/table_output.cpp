@@ -1,6 +1,7 @@
 // The two jobs' tables.
 #include "cli/table_output.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
 }
 
 JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
-                        TextFile& output, const PieceSettings& pieces) {
+                        TextFile& output, const PieceSettings& pieces, long& lines) {
   // Long enough for a header line; the scanner looks at no more than kLineWidth characters of
   // a data line all the same.
   char line[kLongestHeaderLine];
@@ -117,13 +118,17 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
     }
     return {};
   };
+  // The threads take the rows' lines; each is counted once.
+  std::atomic<long> taken{0};
   const auto rowOf = [&](std::string_view text, long lineNumber, auto& out) {
+    taken.fetch_add(1, std::memory_order_relaxed);
     TableRow row;
     JobEnd end = makeRow(text, lineNumber, row);
     if (end.done()) out.WriteEndedLine(row.view());
     return end;
   };
 
+  lines = 0;
   // The first line decides the header row, so it is taken here, before any other.
   if (input.Eof()) return {};
   const std::string_view first(line, input.ReadLine(line, sizeof line));
@@ -153,17 +158,20 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
     output.WriteEndedLine(row.view());
   }
 
+  JobEnd end;
   if (pieces.split()) {
-    return RunOnPieces(
+    end = RunOnPieces(
         pieces, input, kLongestHeaderLine, 2,
         [&](std::string_view text, long number, HeldOutput& out) {
           return rowOf(text, number, out);
         },
         output);
+  } else {
+    for (long lineNumber = 2; !input.Eof() && end.done(); ++lineNumber) {
+      const std::string_view text(line, input.ReadLine(line, sizeof line));
+      end = rowOf(text, lineNumber, output);
+    }
   }
-  for (long lineNumber = 2; !input.Eof(); ++lineNumber) {
-    const std::string_view text(line, input.ReadLine(line, sizeof line));
-    if (JobEnd end = rowOf(text, lineNumber, output); !end.done()) return end;
-  }
-  return {};
+  lines = 1 + taken.load();
+  return end;
 }

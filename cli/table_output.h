@@ -36,8 +36,8 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
 // writer leaves the header row out); every other line is a row. Bad input names the input's
 // line, also one that does not hold a value for each variable of the header row from
 // columns; a failed read or write throws RunTimeError. The rows are made on the threads that
-// pieces says.
+// pieces says. lines counts the lines taken.
 JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDataSet* columns,
-                        TextFile& output, const PieceSettings& pieces);
+                        TextFile& output, const PieceSettings& pieces, long& lines);
 
 #endif  // ZEM56_CLI_TABLE_OUTPUT_H_

@@ -23,7 +23,9 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BINARY = os.environ.get("ZEM56_BINARY") or os.path.join(os.path.dirname(HERE), "build", "zem56")
+# A relative ZEM56_BINARY is taken from the folder the tests are started in, as a shell would.
+BINARY = os.path.abspath(os.environ.get("ZEM56_BINARY")
+                         or os.path.join(os.path.dirname(HERE), "build", "zem56"))
 # Generous on purpose: a wait ends as soon as its condition holds, so this only bounds a failure.
 TIMEOUT = float(os.environ.get("ZEM56_E2E_TIMEOUT", "5"))
 PROMPT = "e2e$ "
