@@ -117,6 +117,7 @@ JobEnd OpenFolderWalking(const std::string& path, const std::string& name, int& 
   std::deque<std::string> names;
   PushNames(path, names);
   int links = 0;
+  int reopenings = 0;
   while (!names.empty()) {
     const std::string next = std::move(names.front());
     names.pop_front();
@@ -132,6 +133,11 @@ JobEnd OpenFolderWalking(const std::string& path, const std::string& name, int& 
     if (error == ENOTDIR || error == ELOOP) {
       // Not a folder: a link to follow, or a file where a folder should be.
       if (file_system::LinkStatAt(folder, next.c_str(), &link) != 0) error = errno;
+    }
+    if (S_ISDIR(link.st_mode) && ++reopenings <= kMostLinks) {
+      // A folder again by now, put back since the opening: it is opened again, and looked at.
+      names.push_front(next);
+      continue;
     }
     if (!S_ISLNK(link.st_mode)) return IoFailure(name, error);
     struct stat holder {};

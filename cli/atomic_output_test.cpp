@@ -237,7 +237,8 @@ TEST_F(SharedFolderTest, NoFolderIsReachedThroughALinkAnotherUserPlantedInAShare
 
 // The folders on the way are looked at as they are opened, not looked at by name and then
 // opened by name: another user who swaps a folder of their own in a shared folder for a link
-// at the very moment of the opening leads the output nowhere the rule would not follow.
+// at the very moment of the opening leads the output nowhere the rule would not follow. One
+// swapped back by the time the link is looked at is the folder again, and is written in.
 TEST_F(SharedFolderTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollowed) {
   ASSERT_EQ(0, ::mkdir("kept", 0755));
   const std::string kept = scratch_.path() + "/kept";
@@ -249,6 +250,7 @@ TEST_F(SharedFolderTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollo
     std::string link;  // what evil becomes
     uid_t owner;       // of that link
     bool written;
+    bool swappedBack = false;  // evil is the folder again as the link is looked at
   };
   const Case cases[] = {
       {"another user's link", kept, other, false},
@@ -256,6 +258,7 @@ TEST_F(SharedFolderTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollo
       {"the user's own link through another user's", "planted/.", ::geteuid(), false},
       {"the user's own link", kept, ::geteuid(), true},
       {"the user's own relative link", "../kept", ::geteuid(), true},
+      {"another user's link, swapped back", kept, other, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,12 +283,21 @@ TEST_F(SharedFolderTest, AFolderSwappedForALinkAsItIsOpenedIsLookedAtAsItIsFollo
       recording::BeforeCall(Operation::kOpen, n, swap);
       recording::BeforeCall(Operation::kOpenAt, n, swap);
     }
+    if (c.swappedBack) {
+      recording::BeforeCall(Operation::kLinkStatAt, 1, [] {
+        ASSERT_EQ(0, ::unlink("shared/evil"));
+        ASSERT_EQ(0, ::rename("shared/gone", "shared/evil"));
+      });
+    }
     WritesNewOrIsDenied("shared/evil/out.asc", c.written);
     recording::Reset();
     EXPECT_TRUE(swapped) << "the folder was never opened";
-    EXPECT_EQ(c.written ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
+    const bool intoKept = c.written && !c.swappedBack;
+    EXPECT_EQ(intoKept ? "new\r\n" : "precious\n", GetFile("kept/out.asc"));
     EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames("kept")) << "no temporary file left";
-    EXPECT_EQ(std::set<std::string>{}, FolderNames("shared/gone"));
+    const std::string own = c.swappedBack ? "shared/evil" : "shared/gone";
+    EXPECT_EQ(c.swappedBack ? std::set<std::string>{"out.asc"} : std::set<std::string>{},
+              FolderNames(own));
   }
 }
 
