@@ -110,12 +110,13 @@ JobEnd IsDataFileOf(const std::string& inputName, const JobDataSet& dataSet, boo
 
 // The data set whose index names the columns of INPUT's table, and its folder: the one in the
 // folder -d named, or else the one beside INPUT when INPUT is its data file. found tells
-// whether there is one; a data set that -d names and cannot be opened, or whose index is
-// broken, is bad input.
+// whether there is one, isDataFile whether INPUT is its data file; a data set that -d names
+// and cannot be opened, or whose index is broken, is bad input.
 JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
                        const std::string& directory, JobDataSet& dataSet, std::string& folder,
-                       bool& found) {
+                       bool& found, bool& isDataFile) {
   found = false;
+  isDataFile = false;
   folder = directory;
   if (!directoryGiven) {
     if (inputName == "-") return {};
@@ -123,7 +124,6 @@ JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
     folder = inputName.find('/') == std::string::npos ? "" : FolderOf(inputName);
     struct stat input {};
     if (file_system::Stat(inputName.c_str(), &input) != 0) return IoFailure(inputName, errno);
-    bool isDataFile = false;
     bool indexThere = false;
     for (const std::string& path : SpellingsIgnoringCase(kDataFileName, folder)) {
       bool there = false;
@@ -143,7 +143,8 @@ JobEnd FindColumnNames(const std::string& inputName, bool directoryGiven,
   }
   if (JobEnd end = OpenJobDataSet(folder, dataSet); !end.done()) return end;
   found = true;
-  return {};
+  // Found beside INPUT, the data set's data file is INPUT; the one -d names may be it too.
+  return directoryGiven ? IsDataFileOf(inputName, dataSet, isDataFile) : JobEnd{};
 }
 
 JobEnd ConvertJob(const JobArguments& parsed) {
@@ -200,12 +201,13 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   }
   JobDataSet columns;
   bool columnsFound = false;
+  bool inputIsDataFile = false;
   std::string columnsFolder;
   // A folder -d names is opened also for a table without its header row, so that a wrong one
   // does not pass unnoticed.
   if (tableChoice.formatGiven && (directoryGiven || !tableChoice.noHeader)) {
-    end =
-        FindColumnNames(inputName, directoryGiven, directory, columns, columnsFolder, columnsFound);
+    end = FindColumnNames(inputName, directoryGiven, directory, columns, columnsFolder,
+                          columnsFound, inputIsDataFile);
     if (!end.done()) return end;
   }
   const JobDataSet* named = columnsFound ? &columns : nullptr;
@@ -218,11 +220,7 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
-    bool isDataFile = false;
-    if (named != nullptr) {
-      if (end = IsDataFileOf(inputName, *named, isDataFile); !end.done()) return end;
-    }
-    const JobDataSet* dataFileOf = isDataFile ? named : nullptr;
+    const JobDataSet* dataFileOf = inputIsDataFile ? named : nullptr;
     return WriteCheckedOutput(target, input, [&](TextFile& output) {
       long lines = 0;
       const JobEnd written = WriteFileAsTable(input, writer, named, output, pieces, lines);
