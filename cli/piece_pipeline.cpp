@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -151,24 +152,38 @@ class Pipeline {
   // Reads the input to its end, in blocks, its lines numbered from firstLine; false at a
   // refused line.
   bool Read(long firstLine);
+  const JobEnd& refused() const { return refused_; }
+
+ private:
+  // The reading and the writing on this one thread, taking turns.
+  JobEnd RunHere(const std::function<bool()>& read);
+  // The reading on a thread of its own, the writing here.
+  JobEnd RunAside();
+  // The reading thread: runs read, and hands over the lines of a reading that threw.
+  void ReadAside(const std::function<bool()>& read);
   // Writes every piece taken and not yet written, in order; false at a refused line.
   bool WriteAll();
   // The same after the reading threw: the whole lines taken are written, unless the output has
   // failed already; a failure of this writing is left for the reading's end to report. False
   // when a line taken was refused, which then ends the job instead, as it came first.
   bool WriteTakenAfterAFailedRead();
-  const JobEnd& refused() const { return refused_; }
-
- private:
-  // Hands the filling piece to the threads and makes the next one the filling piece, writing
-  // the oldest when none is free; false when that one held a refused line.
+  // What a piece holds at most before it is handed over: the first pieces are small, so that
+  // the writing starts early, and each is twice the one before up to the settings' size.
+  std::size_t Target() const;
+  // Hands the filling piece to the threads and makes the next one the filling piece: when
+  // none is free, the reading here writes the oldest; the reading aside waits for the writing
+  // to free one. False when that one held a refused line, or the writing ended.
   bool Submit();
+  // Queues the filling piece for the threads and for the writing.
+  void Hand();
   // Waits for the oldest piece not yet written (running it here when no thread has taken it
   // yet), writes its output, and frees it. False when it held a refused line.
   bool WriteOldest();
   void Work();
   // Takes the first queued piece and runs it, the lock let go meanwhile.
   void RunFirstQueued(std::unique_lock<std::mutex>& lock);
+  // Tells the reading aside to stop, and waits for it.
+  void EndReading();
   void Close();
 
   const PieceSettings settings_;
@@ -182,20 +197,29 @@ class Pipeline {
   };
   std::unique_ptr<char, Free> storage_;
   std::vector<std::unique_ptr<Piece>> pool_;
-  std::vector<Piece*> free_;
-  std::deque<Piece*> taken_;   // submitted, not yet written, in the input's order
-  std::deque<Piece*> queued_;  // submitted, not yet taken by a thread
-  Piece* filling_ = nullptr;
+  long handed_ = 0;           // pieces handed over so far
+  Piece* filling_ = nullptr;  // the reading's own
   JobEnd refused_;
   // A write threw, or a line of the input broke the rule of whole lines: nothing more goes to
   // the output.
   bool writingEnded_ = false;
 
   std::mutex mutex_;
+  // Under mutex_: the pieces free, taken and queued, and the reading aside's state.
+  std::vector<Piece*> free_;
+  std::deque<Piece*> taken_;         // submitted, not yet written, in the input's order
+  std::deque<Piece*> queued_;        // submitted, not yet taken by a thread
+  bool readingDone_ = false;         // the reading aside has handed over its last piece
+  bool readingCut_ = false;          // the reading aside is to stop at its next piece
+  std::exception_ptr readingEnd_;    // what the reading aside threw
+  bool readingFailedFirst_ = false;  // and it had thrown before a write failed
   std::condition_variable work_;
   std::condition_variable done_;
+  std::condition_variable freed_;
   bool closing_ = false;
   std::vector<std::thread> threads_;
+  std::thread reading_;
+  bool aside_ = false;  // the reading runs on reading_
 };
 
 Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width,
@@ -206,11 +230,12 @@ Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t w
       wholeLines_(input != nullptr && input->wholeLinesRequired()),
       rule_(rule),
       output_(output) {
-  // Two pieces beyond one for each thread: one being read into, one being written out. Their
-  // storage is taken once and reused: a line of the data file has some 256 characters, its
-  // output about as many. The pieces' input lies in one block that the system may back with
-  // huge pages: its first use then costs a few page faults instead of one for every 4 KiB.
-  const int pieces = settings.threads + 2;
+  // A piece for each thread, one being read into, one being written out, and one more that the
+  // reading aside fills meanwhile. Their storage is taken once and reused: a line of the data
+  // file has some 256 characters, its output about as many. The pieces' input lies in one
+  // block that the system may back with huge pages: its first use then costs a few page faults
+  // instead of one for every 4 KiB.
+  const int pieces = settings.threads + (settings.readAside ? 3 : 2);
   const std::size_t lines = settings.pieceBytes / 128 + 1;
   const std::size_t capacity = (settings.pieceBytes + kLongestTakenLine + 2 + 63) / 64 * 64;
   const std::size_t storageSize = (capacity * pieces + kHugePage - 1) / kHugePage * kHugePage;
@@ -225,16 +250,18 @@ Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t w
   filling_ = free_.back();
   free_.pop_back();
   // The threads start with the ending signals held back, and keep them so: they reach the
-  // thread that reads.
+  // thread that writes.
   const stop_signals::SignalsHeldBack heldBack;
   try {
     for (int i = 0; i < settings.threads; ++i) threads_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
-    // Fewer threads, or none: the reading thread runs the pieces that no other takes.
+    // Fewer threads, or none: the writing thread runs the pieces that no other takes.
   }
+  aside_ = settings.readAside && !threads_.empty();
 }
 
 void Pipeline::Close() {
+  EndReading();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
@@ -244,13 +271,23 @@ void Pipeline::Close() {
   threads_.clear();
 }
 
+void Pipeline::EndReading() {
+  if (!reading_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readingCut_ = true;
+  }
+  freed_.notify_all();
+  reading_.join();
+}
+
 void Pipeline::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
     if (closing_) return;
-    // A pending stop is the reading thread's to act on; the pieces left it runs itself, once
-    // it is told that this thread takes no more.
+    // A pending stop is the reading's to act on; the pieces left the writing thread runs
+    // itself, once it is told that this thread takes no more.
     if (stop_signals::PendingSignal() != 0) {
       done_.notify_all();
       return;
@@ -271,6 +308,18 @@ void Pipeline::RunFirstQueued(std::unique_lock<std::mutex>& lock) {
 }
 
 JobEnd Pipeline::Run(const std::function<bool()>& read) {
+  if (aside_) {
+    try {
+      const stop_signals::SignalsHeldBack heldBack;
+      reading_ = std::thread([this, &read] { ReadAside(read); });
+    } catch (const std::system_error&) {
+      aside_ = false;  // no thread for it: the reading takes turns with the writing
+    }
+  }
+  return aside_ ? RunAside() : RunHere(read);
+}
+
+JobEnd Pipeline::RunHere(const std::function<bool()>& read) {
   try {
     if (read()) WriteAll();
   } catch (const RunTimeError&) {
@@ -283,10 +332,73 @@ JobEnd Pipeline::Run(const std::function<bool()>& read) {
   return refused_;
 }
 
+void Pipeline::ReadAside(const std::function<bool()>& read) {
+  std::exception_ptr end;
+  try {
+    read();
+  } catch (...) {
+    end = std::current_exception();
+    // A line read in part is left out; so is one whose CR came last, its line end not yet
+    // known to be whole.
+    if (filling_ != nullptr && filling_->numbers.empty()) {
+      filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
+    }
+  }
+  if (filling_ != nullptr && filling_->size > 0) Hand();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readingEnd_ = end;
+    readingDone_ = true;
+  }
+  done_.notify_all();
+}
+
+JobEnd Pipeline::RunAside() {
+  bool whole = true;
+  try {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !taken_.empty() || readingDone_; });
+        if (taken_.empty()) break;
+      }
+      if (!WriteOldest()) {
+        whole = false;
+        break;
+      }
+    }
+  } catch (...) {
+    EndReading();
+    // The reading had failed already: the writing failed on the way out, and is no news.
+    if (readingFailedFirst_) std::rethrow_exception(readingEnd_);
+    throw;
+  }
+  EndReading();
+  if (readingEnd_) {
+    bool stopped = false;
+    try {
+      std::rethrow_exception(readingEnd_);
+    } catch (const RunTimeError&) {
+      // A line refused before the failed read ends the job instead, as it came first.
+      if (whole) throw;
+    } catch (...) {
+      stopped = true;
+    }
+    if (stopped) std::rethrow_exception(readingEnd_);
+  }
+  return refused_;
+}
+
+std::size_t Pipeline::Target() const {
+  constexpr std::size_t kFirstPieceBytes = 16 * 1024;
+  const int doublings = static_cast<int>(std::min<long>(handed_, 8));
+  return std::min(settings_.pieceBytes, kFirstPieceBytes << doublings);
+}
+
 bool Pipeline::Take(std::string_view line, long number) {
   line = line.substr(0, kLongestTakenLine);
   // As it is read from a file: the text, and a line end that the next line cannot run into.
-  if (filling_->size + line.size() + 2 > settings_.pieceBytes && filling_->size > 0 && !Submit()) {
+  if (filling_->size + line.size() + 2 > Target() && filling_->size > 0 && !Submit()) {
     return false;
   }
   Piece& piece = *filling_;
@@ -303,13 +415,13 @@ bool Pipeline::Read(long firstLine) {
   for (;;) {
     Piece& piece = *filling_;
     piece.firstNumber = nextNumber;
+    const std::size_t target = Target();
     // A piece of tiny pieces (in tests) may hold more than its size already: a line begun.
-    const std::size_t wanted =
-        piece.size < settings_.pieceBytes ? settings_.pieceBytes - piece.size : 1;
+    const std::size_t wanted = piece.size < target ? target - piece.size : 1;
     const std::size_t read = input_->ReadBlock(piece.bytes + piece.size, wanted);
     piece.size += read;
     if (read == 0) return piece.size == 0 || Submit();
-    if (piece.size < settings_.pieceBytes) continue;
+    if (piece.size < target) continue;
     const std::size_t cut = LastWholeLineEnd(piece.bytes, piece.size);
     if (cut == 0) {
       // One line that is longer than a piece.
@@ -329,27 +441,42 @@ bool Pipeline::Read(long firstLine) {
   }
 }
 
-bool Pipeline::Submit() {
+void Pipeline::Hand() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     filling_->state = Piece::State::kQueued;
     queued_.push_back(filling_);
+    taken_.push_back(filling_);
   }
-  taken_.push_back(filling_);
   filling_ = nullptr;
+  ++handed_;
   work_.notify_one();
-  if (free_.empty() && !WriteOldest()) return false;
+  if (aside_) done_.notify_all();
+}
+
+bool Pipeline::Submit() {
+  Hand();
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (aside_) {
+    freed_.wait(lock, [this] { return readingCut_ || !free_.empty(); });
+    if (readingCut_) return false;
+  } else if (free_.empty()) {
+    lock.unlock();
+    if (!WriteOldest()) return false;
+    lock.lock();
+  }
   filling_ = free_.back();
   free_.pop_back();
   return true;
 }
 
 bool Pipeline::WriteOldest() {
-  Piece* piece = taken_.front();
-  taken_.pop_front();
+  Piece* piece;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    // The reading thread runs a piece only when no other thread will (none started, or a stop
+    piece = taken_.front();
+    taken_.pop_front();
+    // The writing thread runs a piece only when no other thread will (none started, or a stop
     // is pending, at which they take no more): its own time is what the job takes.
     const auto nobodyElse = [this] { return threads_.empty() || stop_signals::PendingSignal(); };
     done_.wait(lock, [&] {
@@ -363,25 +490,36 @@ bool Pipeline::WriteOldest() {
     piece->out.WriteTo(output_);
   } catch (...) {
     writingEnded_ = true;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readingFailedFirst_ = readingEnd_ != nullptr;
     throw;
   }
   if (piece->fault.kind != LineFault::Kind::kNone) {
     writingEnded_ = true;
+    // The input is the reading's until it has stopped.
+    EndReading();
     input_->FailLine(piece->fault.kind, piece->fault.line);
   }
   const bool refused = !piece->end.done();
   if (refused) refused_ = std::move(piece->end);
   piece->Clear();
-  free_.push_back(piece);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(piece);
+  }
+  freed_.notify_one();
   return !refused;
 }
 
 bool Pipeline::WriteAll() {
   if (filling_ != nullptr && filling_->size > 0 && !Submit()) return false;
-  while (!taken_.empty()) {
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (taken_.empty()) return true;
+    }
     if (!WriteOldest()) return false;
   }
-  return true;
 }
 
 bool Pipeline::WriteTakenAfterAFailedRead() {
@@ -402,7 +540,7 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
 
 }  // namespace
 
-PieceSettings PiecesFor(const std::string& inputPath) {
+PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened) {
   PieceSettings settings;
   if (const long bytes = FromEnvironment("ZEM56_PIECE_BYTES")) {
     // Never larger than the default, so that the memory a job takes stays as small.
@@ -417,10 +555,14 @@ PieceSettings PiecesFor(const std::string& inputPath) {
   struct stat info {};
   const int found = inputPath == "-" ? file_system::FStat(STDIN_FILENO, &info)
                                      : file_system::Stat(inputPath.c_str(), &info);
-  if (found == 0 && S_ISREG(info.st_mode) &&
-      static_cast<unsigned long long>(info.st_size) <= 2ull * settings.pieceBytes) {
+  const bool regular = found == 0 && S_ISREG(info.st_mode);
+  if (regular && static_cast<unsigned long long>(info.st_size) <= 2ull * settings.pieceBytes) {
     settings.threads = 1;
   }
+  // Only a read of a regular file never waits: a pipe's or a terminal's may, and a stop must
+  // then reach it.
+  settings.readAside = settings.split() &&
+                       (opened != nullptr ? opened->kind() == TextFile::Kind::kRegular : regular);
   return settings;
 }
 
@@ -428,13 +570,16 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
                    TextFile& output) {
   Pipeline pipeline(settings, nullptr, kLongestTakenLine, rule, output);
   return pipeline.Run([&pipeline, &feed] {
-    feed([&pipeline](std::string_view line, long number) { return pipeline.Take(line, number); });
-    return pipeline.refused().done();
+    bool going = true;
+    feed([&](std::string_view line, long number) { return going = pipeline.Take(line, number); });
+    return going;
   });
 }
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
                    long firstLine, const PieceRule& rule, TextFile& output) {
-  Pipeline pipeline(settings, &input, width, rule, output);
+  PieceSettings mine = settings;
+  mine.readAside = settings.readAside && input.kind() == TextFile::Kind::kRegular;
+  Pipeline pipeline(mine, &input, width, rule, output);
   return pipeline.Run([&pipeline, firstLine] { return pipeline.Read(firstLine); });
 }

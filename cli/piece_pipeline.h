@@ -1,20 +1,20 @@
 // The jobs' lines on every core: the lines a job's loop reads are cut into pieces of whole
 // lines, the job's line rule runs on the pieces on several threads, and the pieces' output goes
-// to the job's output file in the input's order, through the same TextFile calls the loop
-// would have made line by line.
+// to the job's output file in the input's order, written as the loop would have written it
+// line by line.
 //
-// The thread that runs the job reads the input and writes the output; it alone touches a file
-// or takes a signal. The other threads run the rule on lines in memory, into a HeldOutput of
-// their piece; the ending signals are held back in them, and once a stop request is pending
-// they take no further piece. So a stop is acted on where the job's loop acts on it, at the
-// reading thread's stop checks; and when the reading ends on a stop or a failed read, every
-// line taken is still written whole before the end goes on, as the loop writes every line it
-// took. A piece is written only once the reading has taken a few pieces more, or its end:
-// which calls the files see, in which order, depends on the input alone, never on how fast a
-// thread was.
+// The thread that runs the job writes the output; it alone takes a signal. The reading takes
+// turns with the writing on that thread, or, for an input that is a regular file, runs on a
+// thread of its own. The other threads run the rule on lines in memory, into a HeldOutput of
+// their piece; the ending signals are held back in every thread but the writing one, and once
+// a stop request is pending the rule's threads take no further piece. So a stop is acted on
+// where the job's loop acts on it, at the reading's stop checks; and when the reading ends on a
+// stop or a failed read, every line taken is still written whole before the end goes on, as
+// the loop writes every line it took. Which lines are written, and what a job reports, depends
+// on the input and on which call failed, never on how fast a thread was.
 //
 // A job that is not worth splitting (an input of a few pieces, a machine with one core) runs
-// its own loop as before; PiecesFor says which.
+// its own loop as before; PiecesFor says which, and whether the reading runs aside.
 #ifndef ZEM56_CLI_PIECE_PIPELINE_H_
 #define ZEM56_CLI_PIECE_PIPELINE_H_
 
@@ -36,6 +36,9 @@ inline constexpr std::size_t kPieceBytes = 256 * 1024;
 struct PieceSettings {
   int threads = 1;  // the threads that run the rule; 1: the job's own loop, as it is
   std::size_t pieceBytes = kPieceBytes;
+  // The input is read on a thread of its own, while this one writes: only for an input whose
+  // reads never wait (a regular file), so that a stop always reaches the thread that writes.
+  bool readAside = false;
 
   bool split() const { return threads > 1; }
 };
@@ -46,7 +49,9 @@ struct PieceSettings {
 // benchmarks and tests: ZEM56_THREADS=N runs the rule on N threads (1 to kMostThreads; 1 the
 // job's own loop), ZEM56_PIECE_BYTES=N makes pieces of about N bytes (kPieceBytes at most), so
 // that a small input is cut into many pieces too. A value that is no such number is passed over.
-PieceSettings PiecesFor(const std::string& inputPath);
+// opened: the input as the job opened it, when it has, whose own kind then says whether its
+// reading may run aside; else the kind of the file inputPath names does.
+PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened = nullptr);
 
 // What the rule makes of one line: its output, written to out. number is the line's number in
 // the input, counted from 1. An end that is not done refuses the line: the job ends there,

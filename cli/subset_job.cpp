@@ -96,7 +96,7 @@ JobEnd SubsetJob(const JobArguments& parsed) {
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
   if (end = CheckNotDataSetName(target, directory); !end.done()) return end;
 
-  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath());
+  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath(), &dataSet.dataFile);
   const auto broken = [&dataSet](const TextFile&) { return BrokenDataLine(dataSet); };
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);

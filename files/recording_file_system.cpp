@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "files/system_calls.h"
@@ -43,6 +44,14 @@ State& TheState() {
   return state;
 }
 
+// A job may read on one thread while it writes on another: the record is kept under this lock,
+// and each thread notes which call it made last.
+std::recursive_mutex& TheLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+thread_local std::size_t lastCall = 0;
+
 // ZEM56_FAIL_AT, for a program built with the recording file system.
 void ArmFromEnvironment(State& state) {
   state.armedFromEnvironment = true;
@@ -62,8 +71,10 @@ void ArmFromEnvironment(State& state) {
 
 // Counts and records the call; true when it is the one to fail, errno then set as it fails.
 bool Enter(Operation operation, int fd, const char* path, int flags = 0, const char* to = "") {
+  const std::lock_guard<std::recursive_mutex> lock(TheLock());
   State& state = TheState();
   if (!state.armedFromEnvironment) ArmFromEnvironment(state);
+  lastCall = state.record.size();
   ++state.count;
   const long ofKind = ++state.countOf[operation];
   for (const Armed& armed : state.armed) {
@@ -83,8 +94,15 @@ bool Enter(Operation operation, int fd, const char* path, int flags = 0, const c
 
 // The descriptor a call that makes one gave back, into its record.
 int Gave(int fd) {
-  TheState().record.back().fd = fd;
+  const std::lock_guard<std::recursive_mutex> lock(TheLock());
+  TheState().record[lastCall].fd = fd;
   return fd;
+}
+
+// The name a call that makes a file made, into its record.
+void NameMade(const char* name) {
+  const std::lock_guard<std::recursive_mutex> lock(TheLock());
+  TheState().record[lastCall].path = name;
 }
 
 }  // namespace
@@ -209,6 +227,7 @@ namespace file_system {
 
 using recording::Enter;
 using recording::Gave;
+using recording::NameMade;
 using recording::Operation;
 using recording::TheState;
 
@@ -225,7 +244,7 @@ int OpenAt(int folder, const char* name, int flags) {
 int MakeTemporary(int folder, char* pattern, int flags) {
   if (Enter(Operation::kMakeTemporary, -1, pattern, flags)) return -1;
   const int fd = os::MakeTemporary(folder, pattern, flags);
-  TheState().record.back().path = pattern;  // the name made
+  NameMade(pattern);
   return Gave(fd);
 }
 

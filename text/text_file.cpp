@@ -174,7 +174,9 @@ void TextFile::Adopt(int fd, bool writing) {
   systemError_ = 0;
   onOwnTerminal_ = writing && own_terminal::Is(fd);
   struct stat info {};
-  toPipe_ = writing && file_system::FStat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+  const bool known = writing && file_system::FStat(fd, &info) == 0;
+  toPipe_ = known && S_ISFIFO(info.st_mode);
+  toRegular_ = known && S_ISREG(info.st_mode);
   pipeSize_ = toPipe_ ? PipeSize(fd) : 0;
 }
 
@@ -545,6 +547,47 @@ void TextFile::WriteWithChecks(std::string_view text, int width) {
     WriteBlanks(static_cast<long>(static_cast<std::size_t>(width) - text.size()));
   }
   Append(text.data(), text.size());
+}
+
+void TextFile::WriteLines(std::string_view text, const std::vector<std::size_t>& ends) {
+  RequireWriting();
+  if (!toRegular_ || text.size() < kBufferSize) {
+    std::size_t from = 0;
+    for (const std::size_t end : ends) {
+      Append(text.data() + from, end - from);
+      lineEnds_.push_back(reached_ + end_);
+      from = end;
+    }
+    Append(text.data() + from, text.size() - from);
+    return;
+  }
+  FlushBuffer();
+  // A regular file takes what it is given whole, or fails: there is no reader to wait for.
+  std::size_t done = 0;
+  int code = io::kOk;
+  while (done < text.size()) {
+    const ssize_t n = file_system::Write(fd_, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR && stop_signals::Pending() == stop_signals::Kind::kNone) continue;
+    if (n < 0 && errno == EINTR) {
+      systemError_ = EINTR;
+      code = io::kWriteStopped;
+    } else {
+      systemError_ = n < 0 ? errno : ENOSPC;
+      code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+    }
+    break;
+  }
+  const auto past = std::upper_bound(ends.begin(), ends.end(), done);
+  if (past != ends.begin()) wholeLines_ = reached_ + *(past - 1);
+  reached_ += done;
+  if (code == io::kOk) return;
+  CutToLastLine();
+  if (code == io::kWriteStopped) stop_signals::CheckStop();
+  Fail(code, kAtWrite);
 }
 
 void TextFile::WriteChar(char c, int width) { Write(std::string_view(&c, 1), width); }

@@ -193,6 +193,11 @@ class TextFile {
     Write(line);
     lineEnds_.push_back(reached_ + end_);
   }
+  // Writes text, whose lines end where ends says (offsets into it, in order; what follows the
+  // last is the start of a line), as Write and WriteEndedLine would line by line. A regular
+  // file takes a text of a buffer's size or more straight, without its copy into the buffer;
+  // the bytes and the line ends that a failed write cuts back to are the same.
+  void WriteLines(std::string_view text, const std::vector<std::size_t>& ends);
   void WriteChar(char c, int width = 0);
   void WriteInt(long value, int width = 0);
   void WriteLn();
@@ -260,6 +265,7 @@ class TextFile {
   std::vector<std::uint64_t> lineEnds_;
   bool onOwnTerminal_ = false;  // writing: the file is the terminal the screens are painted on
   bool toPipe_ = false;         // writing: the file is a pipe or a named pipe
+  bool toRegular_ = false;      // writing: the file is a regular file
   std::size_t pipeSize_ = 0;    // and how many bytes it holds
   Kind kind_ = Kind::kUnknown;  // reading, opened by name
   bool wholeLinesOnly_ = false;
