@@ -232,19 +232,23 @@ Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t w
       output_(output) {
   // A piece for each thread, one being read into, one being written out, and one more that the
   // reading aside fills meanwhile. Their storage is taken once and reused: a line of the data
-  // file has some 256 characters, its output about as many. The pieces' input lies in one
-  // block that the system may back with huge pages: its first use then costs a few page faults
-  // instead of one for every 4 KiB.
+  // file has some 256 characters, its output about as many. It lies in one block, input and
+  // output, that the system may back with huge pages: its first use then costs a few page
+  // faults instead of one for every 4 KiB, which on some machines cost more than the job's
+  // work on the page.
   const int pieces = settings.threads + (settings.readAside ? 3 : 2);
   const std::size_t lines = settings.pieceBytes / 128 + 1;
-  const std::size_t capacity = (settings.pieceBytes + kLongestTakenLine + 2 + 63) / 64 * 64;
-  const std::size_t storageSize = (capacity * pieces + kHugePage - 1) / kHugePage * kHugePage;
+  const std::size_t inputBytes = (settings.pieceBytes + kLongestTakenLine + 2 + 63) / 64 * 64;
+  const std::size_t outputBytes = (settings.pieceBytes + settings.pieceBytes / 4 + 63) / 64 * 64;
+  const std::size_t storageSize =
+      ((inputBytes + outputBytes) * pieces + kHugePage - 1) / kHugePage * kHugePage;
   storage_.reset(static_cast<char*>(std::aligned_alloc(kHugePage, storageSize)));
   if (!storage_) throw std::bad_alloc();
   madvise(storage_.get(), storageSize, MADV_HUGEPAGE);  // a hint; without it, small pages
   for (int i = 0; i < pieces; ++i) {
-    pool_.push_back(std::make_unique<Piece>(storage_.get() + i * capacity));
-    pool_.back()->out.Reserve(settings.pieceBytes + settings.pieceBytes / 4, lines);
+    char* const at = storage_.get() + static_cast<std::size_t>(i) * (inputBytes + outputBytes);
+    pool_.push_back(std::make_unique<Piece>(at));
+    pool_.back()->out.Lend(at + inputBytes, outputBytes, lines);
     free_.push_back(pool_.back().get());
   }
   filling_ = free_.back();

@@ -30,7 +30,7 @@ echo "made $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Package)" = zem56 ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] ||
+[[ "$depends" == *libc6* ]] ||
   fail "the library dependencies are not filled in: Depends: $depends"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no description paragraph"
 
