@@ -82,7 +82,7 @@ std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width, boo
 }
 
 // A piece of the input: whole lines, as read or as taken, then the rule's output for them.
-struct Piece {
+struct alignas(64) Piece {
   enum class State { kFilling, kQueued, kRunning, kDone };
 
   explicit Piece(char* storage) : bytes(storage) {}
@@ -109,6 +109,7 @@ struct Piece {
         fault = {LineFault::Kind::kNoLineEnd, number};
         return;
       }
+      ++ran;
       end = rule(std::string_view(text + at, std::min(lineEnd - at, width)), number, out);
       if (!end.done()) return;
       at = lineEnd + 1;
@@ -120,6 +121,7 @@ struct Piece {
     size = 0;
     numbers.clear();
     out.Clear();
+    ran = 0;
     end = {};
     fault = {};
     state = State::kFilling;
@@ -130,6 +132,7 @@ struct Piece {
   long firstNumber = 1;       // of the first line, when the numbers follow one another
   std::vector<long> numbers;  // else each line's own, for lines taken one by one
   HeldOutput out;
+  long ran = 0;  // the lines the rule ran on
   JobEnd end;
   LineFault fault;  // a line that broke the rule of whole lines, which ends the reading
   State state = State::kFilling;
@@ -153,6 +156,8 @@ class Pipeline {
   // refused line.
   bool Read(long firstLine);
   const JobEnd& refused() const { return refused_; }
+  // The lines the rule ran on in the pieces written.
+  long linesWritten() const { return linesWritten_; }
 
  private:
   // The reading and the writing on this one thread, taking turns.
@@ -179,7 +184,8 @@ class Pipeline {
   // Waits for the oldest piece not yet written (running it here when no thread has taken it
   // yet), writes its output, and frees it. False when it held a refused line.
   bool WriteOldest();
-  void Work();
+  // A thread that runs the rule; it starts thread number next first.
+  void Work(std::size_t next);
   // Takes the first queued piece and runs it, the lock let go meanwhile.
   void RunFirstQueued(std::unique_lock<std::mutex>& lock);
   // Tells the reading aside to stop, and waits for it.
@@ -200,6 +206,7 @@ class Pipeline {
   long handed_ = 0;           // pieces handed over so far
   Piece* filling_ = nullptr;  // the reading's own
   JobEnd refused_;
+  long linesWritten_ = 0;
   // A write threw, or a line of the input broke the rule of whole lines: nothing more goes to
   // the output.
   bool writingEnded_ = false;
@@ -217,7 +224,10 @@ class Pipeline {
   std::condition_variable done_;
   std::condition_variable freed_;
   bool closing_ = false;
+  // The threads that run the rule: each starts the next before it takes a piece, so that the
+  // thread that writes starts only the first. threads_[i] is set by the thread before it.
   std::vector<std::thread> threads_;
+  bool anyThread_ = false;  // the first one started
   std::thread reading_;
   bool aside_ = false;  // the reading runs on reading_
 };
@@ -253,15 +263,6 @@ Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t w
   }
   filling_ = free_.back();
   free_.pop_back();
-  // The threads start with the ending signals held back, and keep them so: they reach the
-  // thread that writes.
-  const stop_signals::SignalsHeldBack heldBack;
-  try {
-    for (int i = 0; i < settings.threads; ++i) threads_.emplace_back([this] { Work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads, or none: the writing thread runs the pieces that no other takes.
-  }
-  aside_ = settings.readAside && !threads_.empty();
 }
 
 void Pipeline::Close() {
@@ -271,7 +272,10 @@ void Pipeline::Close() {
     closing_ = true;
   }
   work_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  // Each has started the next one, or failed to, before it could end.
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
   threads_.clear();
 }
 
@@ -285,7 +289,14 @@ void Pipeline::EndReading() {
   reading_.join();
 }
 
-void Pipeline::Work() {
+void Pipeline::Work(std::size_t next) {
+  if (next < threads_.size()) {
+    try {
+      threads_[next] = std::thread([this, next] { Work(next + 1); });
+    } catch (const std::system_error&) {
+      // Fewer threads: those that started take every piece.
+    }
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
@@ -312,12 +323,25 @@ void Pipeline::RunFirstQueued(std::unique_lock<std::mutex>& lock) {
 }
 
 JobEnd Pipeline::Run(const std::function<bool()>& read) {
-  if (aside_) {
+  {
+    // The threads start with the ending signals held back, and keep them so: they reach the
+    // thread that writes. The reading starts first, so that the first piece is on its way
+    // while the others start.
+    const stop_signals::SignalsHeldBack heldBack;
+    if (settings_.readAside) {
+      aside_ = true;
+      try {
+        reading_ = std::thread([this, &read] { ReadAside(read); });
+      } catch (const std::system_error&) {
+        aside_ = false;  // no thread for it: the reading takes turns with the writing
+      }
+    }
     try {
-      const stop_signals::SignalsHeldBack heldBack;
-      reading_ = std::thread([this, &read] { ReadAside(read); });
+      threads_.resize(static_cast<std::size_t>(settings_.threads));
+      threads_[0] = std::thread([this] { Work(1); });
+      anyThread_ = true;
     } catch (const std::system_error&) {
-      aside_ = false;  // no thread for it: the reading takes turns with the writing
+      // None: the writing thread runs the pieces that no other takes.
     }
   }
   return aside_ ? RunAside() : RunHere(read);
@@ -482,7 +506,7 @@ bool Pipeline::WriteOldest() {
     taken_.pop_front();
     // The writing thread runs a piece only when no other thread will (none started, or a stop
     // is pending, at which they take no more): its own time is what the job takes.
-    const auto nobodyElse = [this] { return threads_.empty() || stop_signals::PendingSignal(); };
+    const auto nobodyElse = [this] { return !anyThread_ || stop_signals::PendingSignal(); };
     done_.wait(lock, [&] {
       return piece->state == Piece::State::kDone ||
              (piece->state == Piece::State::kQueued && nobodyElse());
@@ -504,6 +528,7 @@ bool Pipeline::WriteOldest() {
     EndReading();
     input_->FailLine(piece->fault.kind, piece->fault.line);
   }
+  linesWritten_ += piece->ran;
   const bool refused = !piece->end.done();
   if (refused) refused_ = std::move(piece->end);
   piece->Clear();
@@ -581,9 +606,11 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
 }
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   long firstLine, const PieceRule& rule, TextFile& output) {
+                   long firstLine, const PieceRule& rule, TextFile& output, long* linesRun) {
   PieceSettings mine = settings;
   mine.readAside = settings.readAside && input.kind() == TextFile::Kind::kRegular;
   Pipeline pipeline(mine, &input, width, rule, output);
-  return pipeline.Run([&pipeline, firstLine] { return pipeline.Read(firstLine); });
+  JobEnd end = pipeline.Run([&pipeline, firstLine] { return pipeline.Read(firstLine); });
+  if (linesRun != nullptr) *linesRun = pipeline.linesWritten();
+  return end;
 }

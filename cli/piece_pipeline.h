@@ -77,8 +77,10 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
 // of the pieces by the text file's rules, each cut to width characters as ReadLineView cuts
 // it, numbered from firstLine, the number of the line where the input stands. A stop or a
 // failed read leaves out the line begun, as the loop does; with whole lines required
-// (TextFile::RequireWholeLines) a broken line fails as its read would.
+// (TextFile::RequireWholeLines) a broken line fails as its read would. linesRun, when given,
+// is set to how many lines the rule ran on, of those whose output was written.
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   long firstLine, const PieceRule& rule, TextFile& output);
+                   long firstLine, const PieceRule& rule, TextFile& output,
+                   long* linesRun = nullptr);
 
 #endif  // ZEM56_CLI_PIECE_PIPELINE_H_

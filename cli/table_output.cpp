@@ -1,7 +1,6 @@
 // The two jobs' tables.
 #include "cli/table_output.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,10 +117,7 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
     }
     return {};
   };
-  // The threads take the rows' lines; each is counted once.
-  std::atomic<long> taken{0};
   const auto rowOf = [&](std::string_view text, long lineNumber, auto& out) {
-    taken.fetch_add(1, std::memory_order_relaxed);
     TableRow row;
     JobEnd end = makeRow(text, lineNumber, row);
     if (end.done()) out.WriteEndedLine(row.view());
@@ -159,19 +155,20 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
   }
 
   JobEnd end;
+  long rest = 0;  // the lines after the first that a row was made of, or refused
   if (pieces.split()) {
     end = RunOnPieces(
         pieces, input, kLongestHeaderLine, 2,
         [&](std::string_view text, long number, HeldOutput& out) {
           return rowOf(text, number, out);
         },
-        output);
+        output, &rest);
   } else {
-    for (long lineNumber = 2; !input.Eof() && end.done(); ++lineNumber) {
+    for (long lineNumber = 2; !input.Eof() && end.done(); ++lineNumber, ++rest) {
       const std::string_view text(line, input.ReadLine(line, sizeof line));
       end = rowOf(text, lineNumber, output);
     }
   }
-  lines = 1 + taken.load();
+  lines = 1 + rest;
   return end;
 }
