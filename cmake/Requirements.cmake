@@ -1,16 +1,29 @@
-# Says in one line which Debian package is missing, instead of a page of CMake errors.
-
-function(zem56_require_package found_var debian_package what)
-  if(NOT ${found_var})
-    # Not "sudo ...": a root shell in a new container has no sudo.
-    message(FATAL_ERROR "Missing Debian package '${debian_package}' (${what}): ./test.sh "
-                        "installs every missing package, or as root: "
-                        "apt-get update && apt-get install -y ${debian_package}")
-  endif()
-endfunction()
+# The packages the build needs, each missing one said in one line instead of a page of CMake
+# errors.
+include(${CMAKE_CURRENT_LIST_DIR}/RequirePackage.cmake)
 
 if(NOT CMAKE_GENERATOR MATCHES "Ninja")
   message(STATUS "Tip: configure with -G Ninja (Debian package 'ninja-build') for faster builds")
+endif()
+
+if(ZEM56_TSAN)
+  if(ZEM56_SANITIZE)
+    message(FATAL_ERROR "ZEM56_TSAN and ZEM56_SANITIZE do not go together: build them apart")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZEM56_TSAN needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ "
+                        "in a new build folder")
+  endif()
+  # Clang's ThreadSanitizer run-time comes in a package of its own.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=thread)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=thread)
+  check_cxx_source_compiles("int main() { return 0; }" ZEM56_TSAN_LINKS)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  string(REGEX MATCH "^[0-9]+" clang_major "${CMAKE_CXX_COMPILER_VERSION}")
+  zem56_require_package(ZEM56_TSAN_LINKS libclang-rt-${clang_major}-dev
+                        "clang's ThreadSanitizer run-time" scripts/tsan_run.sh)
 endif()
 
 if(ZEM56_BUILD_TESTS)

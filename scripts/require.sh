@@ -3,7 +3,8 @@
 # directly as root, through sudo when not root and sudo exists. Otherwise it stops with one
 # line that names every missing package and the command that installs them.
 #
-# Sourced by run.sh, test.sh, .ci/run and fuzz/run.sh:   zem56_require run|test|fuzz|ci
+# Sourced by run.sh, test.sh, .ci/run, fuzz/run.sh and scripts/tsan_run.sh:
+#   zem56_require run|test|fuzz|tsan|ci
 
 # What each command needs, as Debian package names.
 zem56_packages() {
@@ -14,12 +15,15 @@ zem56_packages() {
   local test="$run libgtest-dev libbenchmark-dev tmux python3 groff-base dpkg-dev file lintian"
   # The libFuzzer harnesses: clang and its run-time library of the same version.
   local fuzz="cmake ninja-build clang libclang-rt-14-dev"
+  # The tests under ThreadSanitizer: clang and its run-time library of the same version.
+  local tsan="$test clang libclang-rt-14-dev"
   # The layout check of the C++ sources: the clang-format whose layout is the tree's.
   local format="clang-format-14"
   case "$1" in
     run) echo "$run" ;;
     test) echo "$test" ;;
     fuzz) echo "$fuzz" ;;
+    tsan) echo "$tsan" ;;
     ci) echo "$test clang libclang-rt-14-dev $format" ;;
     *) echo "zem56_require: unknown need '$1'" >&2; return 1 ;;
   esac
