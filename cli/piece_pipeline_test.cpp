@@ -1,7 +1,8 @@
 // The piece pipeline itself: what the threads that run the rule may take (no ending signal),
 // and the ends that the jobs' tests reach only by chance of timing: a stop that comes while
 // pieces wait for a thread, and a refused line in a piece that the threads finish before an
-// earlier one.
+// earlier one. Then the reading of a regular file on a thread of its own, on the recording
+// file system: the signals it holds back, and how each end of it reaches the caller.
 #include "cli/piece_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,23 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "files/recording_file_system.h"
 #include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
 
 namespace {
+
+namespace recording = file_system::recording;
+using recording::Operation;
 
 PieceSettings Settings(int threads, std::size_t pieceBytes) {
   PieceSettings settings;
@@ -60,6 +69,17 @@ JobEnd NumberRule(std::string_view, long number, HeldOutput& out) {
   return {};
 }
 
+// How many of the ending signals this thread takes.
+int EndingSignalsOpen() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  int open = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGXFSZ}) {
+    if (!sigismember(&mask, signal)) ++open;
+  }
+  return open;
+}
+
 TEST_F(PiecePipelineTest, TheRuleThreadsHoldTheEndingSignalsBack) {
   const std::thread::id reader = std::this_thread::get_id();
   std::atomic<int> elsewhere{0};
@@ -67,11 +87,7 @@ TEST_F(PiecePipelineTest, TheRuleThreadsHoldTheEndingSignalsBack) {
   const PieceRule rule = [&](std::string_view line, long number, HeldOutput& out) {
     if (std::this_thread::get_id() != reader) {
       ++elsewhere;
-      sigset_t mask;
-      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-      for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGXFSZ}) {
-        if (!sigismember(&mask, signal)) ++open;
-      }
+      open += EndingSignalsOpen();
     }
     return NumberRule(line, number, out);
   };
@@ -149,6 +165,171 @@ TEST_F(PiecePipelineTest, TheFirstRefusedLineEndsTheJob) {
   EXPECT_EQ("refused 1234", end.message);
   EXPECT_EQ(Expected(1233), Written());
   EXPECT_LT(taken, 5000) << "the reading stops once the refusal is known";
+}
+
+// The stop check of a job: a pending request ends it, as a terminating signal.
+class JobStopCheck : public stop_signals::StopCheck {
+ public:
+  void CheckStop() override {
+    if (stop_signals::Pending() == stop_signals::Kind::kNone) return;
+    throw ProgramEnd{128 + SIGTERM, SIGTERM};
+  }
+};
+
+// A regular file read aside, on the recording file system: the input's reads are its buffer
+// loads, each of TextFile::kBufferSize bytes, so that what a read's failure or a stop before a
+// read leaves to write is known.
+class ReadAsideTest : public PiecePipelineTest {
+ protected:
+  static constexpr std::size_t kLoad = TextFile::kBufferSize;
+
+  void SetUp() override {
+    PiecePipelineTest::SetUp();
+    stop_signals::SetStopCheck(&stopCheck_);
+    Input(Expected(kLines));
+  }
+  void TearDown() override {
+    if (input_.IsOpen()) input_.Close();
+    stop_signals::SetStopCheck(nullptr);
+    recording::Reset();
+    PiecePipelineTest::TearDown();
+  }
+
+  // The input, opened, and the record started anew.
+  void Input(const std::string& text) {
+    if (input_.IsOpen()) input_.Close();
+    text_ = text;
+    PutFile("in.txt", text_);
+    input_.Assign("in.txt");
+    input_.OpenRead();
+    recording::Reset();
+  }
+
+  JobEnd Run(const PieceRule& rule = NumberRule, std::size_t pieceBytes = 4096) {
+    PieceSettings settings = Settings(3, pieceBytes);
+    settings.readAside = true;
+    return RunOnPieces(settings, input_, 255, 1, rule, output_);
+  }
+
+  // Every whole line of the input's first loads: a line whose CR came last in them is not
+  // known to be whole yet.
+  std::string WholeLinesOf(std::size_t loads) const {
+    const std::string read = text_.substr(0, loads * kLoad);
+    return read.substr(0, read.rfind("\r\n") + 2);
+  }
+
+  long Reads() const {
+    long reads = 0;
+    for (const recording::Call& call : recording::Record()) {
+      if (call.operation == Operation::kRead) ++reads;
+    }
+    return reads;
+  }
+
+  // Some twenty loads.
+  static constexpr long kLines = 120000;
+  JobStopCheck stopCheck_;
+  std::string text_;
+  TextFile input_;
+};
+
+TEST_F(ReadAsideTest, TheReadingRunsOnAThreadOfItsOwnWithTheEndingSignalsHeldBack) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::thread::id> readers;
+  int open = 0;
+  for (long n = 1; n <= 3; ++n) {
+    // Under the record's lock, on the thread that reads.
+    recording::BeforeCall(Operation::kRead, n, [&] {
+      readers.push_back(std::this_thread::get_id());
+      open += EndingSignalsOpen();
+    });
+  }
+  EXPECT_TRUE(Run().done());
+  ASSERT_EQ(3u, readers.size());
+  for (const std::thread::id reader : readers) EXPECT_NE(caller, reader);
+  EXPECT_EQ(0, open);
+  EXPECT_EQ(6, EndingSignalsOpen()) << "the caller takes the signals again";
+  EXPECT_EQ(text_, Written());
+}
+
+// The reading ends on a failed read or on a stop it acts on: every whole line read before is
+// written, none after, and the end reaches the caller.
+TEST_F(ReadAsideTest, TheReadingsEndReachesTheCallerAfterEveryWholeLineBeforeIt) {
+  const struct {
+    const char* what;
+    std::function<void()> arm;
+    bool stop;
+    std::size_t loadsTaken;
+  } cases[] = {
+      {"the third read fails", [] { recording::FailAt(Operation::kRead, 3); }, false, 2},
+      {"a stop is requested during the third read",
+       [] {
+         recording::BeforeCall(Operation::kRead, 3, [] {
+           stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM);
+         });
+       },
+       true, 3},
+  };
+  for (const auto& [what, arm, stop, loadsTaken] : cases) {
+    SCOPED_TRACE(what);
+    output_.Create();
+    Input(text_);
+    arm();
+    if (stop) {
+      EXPECT_THROW(Run(), ProgramEnd);
+    } else {
+      EXPECT_THROW(Run(), RunTimeError);
+    }
+    EXPECT_EQ(static_cast<long>(loadsTaken) + (stop ? 0 : 1), Reads()) << "no read after it";
+    const std::string written = Written();
+    EXPECT_EQ(WholeLinesOf(loadsTaken).size(), written.size());
+    EXPECT_TRUE(WholeLinesOf(loadsTaken) == written);
+    stop_signals::Clear();
+  }
+}
+
+// A line refused before a read that fails: the refusal ends the job, as it came first. The
+// rule holds the refused line until the reading has begun its last load, so that the reading
+// fails before the refusal is written.
+TEST_F(ReadAsideTest, ALineRefusedBeforeAFailedReadEndsTheJob) {
+  // Pieces of 16 KiB, then 32 and 64: the second load, and the failed third read, are taken
+  // into the third piece, with no piece handed over meanwhile.
+  Input(Expected(8000));
+  ASSERT_GT(text_.size(), kLoad);
+  ASSERT_LT(text_.size(), 112 * 1024);
+  std::mutex mutex;
+  std::condition_variable reached;
+  bool lastLoad = false;
+  recording::BeforeCall(Operation::kRead, 2, [&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    lastLoad = true;
+    reached.notify_all();
+  });
+  recording::FailAt(Operation::kRead, 3);
+  const PieceRule rule = [&](std::string_view line, long number, HeldOutput& out) -> JobEnd {
+    if (number != 30) return NumberRule(line, number, out);
+    std::unique_lock<std::mutex> lock(mutex);
+    // Bounded, so that a change of the pieces' sizes cannot hang the test.
+    reached.wait_for(lock, std::chrono::seconds(10), [&] { return lastLoad; });
+    return BadInput("refused 30");
+  };
+  JobEnd end;
+  EXPECT_NO_THROW(end = Run(rule, kPieceBytes));
+  EXPECT_EQ(3, Reads()) << "the reading went on to its failed read";
+  EXPECT_EQ("refused 30", end.message);
+  EXPECT_EQ(Expected(29), Written());
+}
+
+// A write that fails while the reading goes on: the write's failure reaches the caller, and
+// the reading has stopped, long before the input's end.
+TEST_F(ReadAsideTest, AFailedWriteEndsTheReading) {
+  recording::FailAt(Operation::kWrite, 1);
+  EXPECT_THROW(Run(), RunTimeError);
+  const long reads = Reads();
+  EXPECT_LT(reads, static_cast<long>(text_.size() / kLoad)) << "the reading went on";
+  // Nothing reads any more: the input can go.
+  input_.Close();
+  EXPECT_EQ(reads, Reads());
 }
 
 }  // namespace
