@@ -227,7 +227,6 @@ class Pipeline {
   // The threads that run the rule: each starts the next before it takes a piece, so that the
   // thread that writes starts only the first. threads_[i] is set by the thread before it.
   std::vector<std::thread> threads_;
-  bool anyThread_ = false;  // the first one started
   std::thread reading_;
   bool aside_ = false;  // the reading runs on reading_
 };
@@ -339,7 +338,6 @@ JobEnd Pipeline::Run(const std::function<bool()>& read) {
     try {
       threads_.resize(static_cast<std::size_t>(settings_.threads));
       threads_[0] = std::thread([this] { Work(1); });
-      anyThread_ = true;
     } catch (const std::system_error&) {
       // None: the writing thread runs the pieces that no other takes.
     }
@@ -504,13 +502,10 @@ bool Pipeline::WriteOldest() {
     std::unique_lock<std::mutex> lock(mutex_);
     piece = taken_.front();
     taken_.pop_front();
-    // The writing thread runs a piece only when no other thread will (none started, or a stop
-    // is pending, at which they take no more): its own time is what the job takes.
-    const auto nobodyElse = [this] { return !anyThread_ || stop_signals::PendingSignal(); };
-    done_.wait(lock, [&] {
-      return piece->state == Piece::State::kDone ||
-             (piece->state == Piece::State::kQueued && nobodyElse());
-    });
+    // The oldest piece, when no thread has taken it yet, runs here: it is the one to write
+    // next, so waiting for another thread to take it gains nothing (and none may: none
+    // started, or a stop is pending, at which they take no more).
+    done_.wait(lock, [&] { return piece->state != Piece::State::kRunning; });
     // The oldest comes first from the queue too.
     if (piece->state == Piece::State::kQueued) RunFirstQueued(lock);
   }
