@@ -227,6 +227,7 @@ class Pipeline {
   // The threads that run the rule: each starts the next before it takes a piece, so that the
   // thread that writes starts only the first. threads_[i] is set by the thread before it.
   std::vector<std::thread> threads_;
+  bool anyThread_ = false;  // the first one started
   std::thread reading_;
   bool aside_ = false;  // the reading runs on reading_
 };
@@ -338,6 +339,7 @@ JobEnd Pipeline::Run(const std::function<bool()>& read) {
     try {
       threads_.resize(static_cast<std::size_t>(settings_.threads));
       threads_[0] = std::thread([this] { Work(1); });
+      anyThread_ = true;
     } catch (const std::system_error&) {
       // None: the writing thread runs the pieces that no other takes.
     }
@@ -502,10 +504,17 @@ bool Pipeline::WriteOldest() {
     std::unique_lock<std::mutex> lock(mutex_);
     piece = taken_.front();
     taken_.pop_front();
-    // The oldest piece, when no thread has taken it yet, runs here: it is the one to write
-    // next, so waiting for another thread to take it gains nothing (and none may: none
+    // The oldest piece, when no thread has taken it yet, runs here where this thread only
+    // writes: it is the one to write next, so waiting for another thread to take it gains
+    // nothing. Where this thread reads too, the others run the pieces, unless none will (none
     // started, or a stop is pending, at which they take no more).
-    done_.wait(lock, [&] { return piece->state != Piece::State::kRunning; });
+    const auto runsHere = [this] {
+      return aside_ || !anyThread_ || stop_signals::PendingSignal() != 0;
+    };
+    done_.wait(lock, [&] {
+      return piece->state == Piece::State::kDone ||
+             (piece->state == Piece::State::kQueued && runsHere());
+    });
     // The oldest comes first from the queue too.
     if (piece->state == Piece::State::kQueued) RunFirstQueued(lock);
   }
