@@ -28,7 +28,7 @@
 #include "text/text_file.h"
 
 // The most threads a job's rule runs on; more than this did not pay.
-inline constexpr int kMostThreads = 8;
+inline constexpr int kMostThreads = 6;
 // The input a piece holds. Pieces of this size pay; much smaller ones cost their hand-overs,
 // and larger ones keep the threads waiting at the start and the end.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
