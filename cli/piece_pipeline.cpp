@@ -311,8 +311,10 @@ void Pipeline::Work(std::size_t next) {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-    if (closing_) return;
+    work_.wait(lock, [this] { return closing_ || !queued_.empty() || readingDone_; });
+    // Once the reading aside has handed over every piece and none waits, there is nothing
+    // more to run: the thread ends while the last pieces are written, not after.
+    if (closing_ || queued_.empty()) return;
     // A pending stop is the reading's to act on; the pieces left the writing thread runs
     // itself, once it is told that this thread takes no more.
     if (stop_signals::PendingSignal() != 0) {
@@ -391,6 +393,7 @@ void Pipeline::ReadAside(const std::function<bool()>& read) {
     readingDone_ = true;
   }
   done_.notify_all();
+  work_.notify_all();
 }
 
 JobEnd Pipeline::RunAside() {
