@@ -1492,7 +1492,7 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAFailedWrite) {
   dir_.Put("big.asc", big);
   const auto before = Snapshot(dir_);
   const std::string ulimited = "zem56 convert big.asc -o old.asc";
-  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
+  for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces, kThreadsOnWholePieces}) {
     SCOPED_TRACE(way.name);
     const std::string script = "cd '" + dir_.path() + "' && ulimit -f 20 && " + ShellPrefix(way) +
                                ZEM56_PROGRAM + ulimited.substr(5) + " 2>err.txt";

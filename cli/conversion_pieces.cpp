@@ -7,7 +7,7 @@ void ConvertLines(TextFile& input, TextFile& output, const ConversionOptions& op
                   const PieceSettings& pieces) {
   if (!pieces.split()) return ConvertLines(input, output, options);
   RunOnPieces(
-      pieces, input, kLineWidth, 1,
+      pieces, input, {kLineWidth},
       [&options](std::string_view line, long, HeldOutput& out) {
         WriteConvertedLine(line, options, out);
         return JobEnd{};

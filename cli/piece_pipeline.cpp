@@ -92,7 +92,9 @@ struct alignas(64) Piece {
   // empty. The rule runs on each, cut to width, up to the first one it refuses.
   // With whole lines required, a line that holds an LF, or the last one when it has no CR,
   // is a fault instead, as the text file's read of it would be.
-  void Run(const PieceRule& rule, std::size_t width, bool wholeLines) {
+  // Lines past lastLine (when it is not 0) are left alone. A piece that ends the input before
+  // the lines it was to hold may hold endFault, which it ends with when its lines are well.
+  void Run(const PieceRule& rule, std::size_t width, bool wholeLines, long lastLine) {
     const char* const text = bytes;
     std::size_t at = 0;
     for (std::size_t i = 0; at < size; ++i) {
@@ -101,6 +103,7 @@ struct alignas(64) Piece {
           found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
                            : size;
       const long number = numbers.empty() ? firstNumber + static_cast<long>(i) : numbers[i];
+      if (lastLine > 0 && number > lastLine) break;
       if (wholeLines && std::memchr(text + at, '\n', lineEnd - at) != nullptr) {
         fault = {LineFault::Kind::kLoneLineFeed, number};
         return;
@@ -115,6 +118,7 @@ struct alignas(64) Piece {
       at = lineEnd + 1;
       if (at < size && text[at] == '\n') ++at;
     }
+    fault = endFault;
   }
 
   void Clear() {
@@ -124,6 +128,7 @@ struct alignas(64) Piece {
     ran = 0;
     end = {};
     fault = {};
+    endFault = {};
     state = State::kFilling;
   }
 
@@ -134,15 +139,16 @@ struct alignas(64) Piece {
   HeldOutput out;
   long ran = 0;  // the lines the rule ran on
   JobEnd end;
-  LineFault fault;  // a line that broke the rule of whole lines, which ends the reading
+  LineFault fault;     // a line that broke the rule of whole lines, which ends the reading
+  LineFault endFault;  // the first line the input was to hold past its end
   State state = State::kFilling;
 };
 
 class Pipeline {
  public:
   // input: the file that Read reads, or none for lines that Take is given.
-  Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, const PieceRule& rule,
-           TextFile& output);
+  Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, long lastLine,
+           const PieceRule& rule, TextFile& output);
   ~Pipeline() { Close(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -181,6 +187,10 @@ class Pipeline {
   bool Submit();
   // Queues the filling piece for the threads and for the writing.
   void Hand();
+  // At the end of the input, with piece the last one, its first line numbered firstNumber:
+  // when whole lines are required and the input ends before lastLine_, notes the first line
+  // missing as one that the end leaves out.
+  void NoteEarlyEnd(Piece& piece, long firstNumber) const;
   // Waits for the oldest piece not yet written (running it here when no thread has taken it
   // yet), writes its output, and frees it. False when it held a refused line.
   bool WriteOldest();
@@ -194,6 +204,7 @@ class Pipeline {
 
   const PieceSettings settings_;
   const std::size_t width_;
+  const long lastLine_;    // the last line to read, or 0: to the end
   TextFile* const input_;  // the input the pipeline reads itself, if it does
   const bool wholeLines_;
   const PieceRule& rule_;
@@ -232,10 +243,11 @@ class Pipeline {
   bool aside_ = false;  // the reading runs on reading_
 };
 
-Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width,
+Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, long lastLine,
                    const PieceRule& rule, TextFile& output)
     : settings_(settings),
       width_(std::min(width, kLongestTakenLine)),
+      lastLine_(lastLine),
       input_(input),
       wholeLines_(input != nullptr && input->wholeLinesRequired()),
       rule_(rule),
@@ -299,8 +311,10 @@ void Pipeline::Work(std::size_t next) {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-    if (closing_) return;
+    work_.wait(lock, [this] { return closing_ || !queued_.empty() || readingDone_; });
+    // Once the reading aside has handed over every piece and none waits, there is nothing
+    // more to run: the thread ends while the last pieces are written, not after.
+    if (closing_ || queued_.empty()) return;
     // A pending stop is the reading's to act on; the pieces left the writing thread runs
     // itself, once it is told that this thread takes no more.
     if (stop_signals::PendingSignal() != 0) {
@@ -317,7 +331,7 @@ void Pipeline::RunFirstQueued(std::unique_lock<std::mutex>& lock) {
   queued_.pop_front();
   piece->state = Piece::State::kRunning;
   lock.unlock();
-  piece->Run(rule_, width_, wholeLines_);
+  piece->Run(rule_, width_, wholeLines_, lastLine_);
   lock.lock();
   piece->state = Piece::State::kDone;
 }
@@ -379,6 +393,7 @@ void Pipeline::ReadAside(const std::function<bool()>& read) {
     readingDone_ = true;
   }
   done_.notify_all();
+  work_.notify_all();
 }
 
 JobEnd Pipeline::RunAside() {
@@ -448,7 +463,10 @@ bool Pipeline::Read(long firstLine) {
     const std::size_t wanted = piece.size < target ? target - piece.size : 1;
     const std::size_t read = input_->ReadBlock(piece.bytes + piece.size, wanted);
     piece.size += read;
-    if (read == 0) return piece.size == 0 || Submit();
+    if (read == 0) {
+      NoteEarlyEnd(piece, nextNumber);
+      return (piece.size == 0 && piece.endFault.kind == LineFault::Kind::kNone) || Submit();
+    }
     if (piece.size < target) continue;
     const std::size_t cut = LastWholeLineEnd(piece.bytes, piece.size);
     if (cut == 0) {
@@ -463,10 +481,24 @@ bool Pipeline::Read(long firstLine) {
     std::memcpy(open, piece.bytes + cut, openSize);
     piece.size = cut;
     nextNumber += CountLineEnds(piece.bytes, cut);
+    // Every line to read has been: the rest of the input is no business of the job's.
+    if (lastLine_ > 0 && nextNumber > lastLine_) return Submit();
     if (!Submit()) return false;
     std::memcpy(filling_->bytes, open, openSize);
     filling_->size = openSize;
   }
+}
+
+void Pipeline::NoteEarlyEnd(Piece& piece, long firstNumber) const {
+  if (lastLine_ == 0 || !wholeLines_) return;
+  long lines = firstNumber - 1 + CountLineEnds(piece.bytes, piece.size);
+  // What follows the last line end: a last line cut short, which the piece finds itself.
+  const void* cr = memrchr(piece.bytes, '\r', piece.size);
+  std::size_t rest =
+      cr == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(cr) - piece.bytes) + 1;
+  if (rest < piece.size && cr != nullptr && piece.bytes[rest] == '\n') ++rest;
+  if (rest < piece.size) return;
+  if (lines < lastLine_) piece.endFault = {LineFault::Kind::kNoLineEnd, lines + 1};
 }
 
 void Pipeline::Hand() {
@@ -504,12 +536,16 @@ bool Pipeline::WriteOldest() {
     std::unique_lock<std::mutex> lock(mutex_);
     piece = taken_.front();
     taken_.pop_front();
-    // The writing thread runs a piece only when no other thread will (none started, or a stop
-    // is pending, at which they take no more): its own time is what the job takes.
-    const auto nobodyElse = [this] { return !anyThread_ || stop_signals::PendingSignal(); };
+    // The oldest piece, when no thread has taken it yet, runs here where this thread only
+    // writes: it is the one to write next, so waiting for another thread to take it gains
+    // nothing. Where this thread reads too, the others run the pieces, unless none will (none
+    // started, or a stop is pending, at which they take no more).
+    const auto runsHere = [this] {
+      return aside_ || !anyThread_ || stop_signals::PendingSignal() != 0;
+    };
     done_.wait(lock, [&] {
       return piece->state == Piece::State::kDone ||
-             (piece->state == Piece::State::kQueued && nobodyElse());
+             (piece->state == Piece::State::kQueued && runsHere());
     });
     // The oldest comes first from the queue too.
     if (piece->state == Piece::State::kQueued) RunFirstQueued(lock);
@@ -597,7 +633,7 @@ PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened) {
 
 JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
                    TextFile& output) {
-  Pipeline pipeline(settings, nullptr, kLongestTakenLine, rule, output);
+  Pipeline pipeline(settings, nullptr, kLongestTakenLine, 0, rule, output);
   return pipeline.Run([&pipeline, &feed] {
     bool going = true;
     feed([&](std::string_view line, long number) { return going = pipeline.Take(line, number); });
@@ -605,12 +641,12 @@ JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const Pi
   });
 }
 
-JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   long firstLine, const PieceRule& rule, TextFile& output, long* linesRun) {
+JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, const LinesToRead& lines,
+                   const PieceRule& rule, TextFile& output, long* linesRun) {
   PieceSettings mine = settings;
   mine.readAside = settings.readAside && input.kind() == TextFile::Kind::kRegular;
-  Pipeline pipeline(mine, &input, width, rule, output);
-  JobEnd end = pipeline.Run([&pipeline, firstLine] { return pipeline.Read(firstLine); });
+  Pipeline pipeline(mine, &input, lines.width, lines.lastLine, rule, output);
+  JobEnd end = pipeline.Run([&pipeline, &lines] { return pipeline.Read(lines.firstLine); });
   if (linesRun != nullptr) *linesRun = pipeline.linesWritten();
   return end;
 }

@@ -28,7 +28,7 @@
 #include "text/text_file.h"
 
 // The most threads a job's rule runs on; more than this did not pay.
-inline constexpr int kMostThreads = 8;
+inline constexpr int kMostThreads = 6;
 // The input a piece holds. Pieces of this size pay; much smaller ones cost their hand-overs,
 // and larger ones keep the threads waiting at the start and the end.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
@@ -72,15 +72,23 @@ using LineFeed = std::function<void(const TakeLine& take)>;
 JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
                    TextFile& output);
 
-// The same for a job that reads every line of input, open for reading, from where it stands to
-// its end: the input is read here in blocks as it stands, and the threads take the lines out
-// of the pieces by the text file's rules, each cut to width characters as ReadLineView cuts
-// it, numbered from firstLine, the number of the line where the input stands. A stop or a
-// failed read leaves out the line begun, as the loop does; with whole lines required
-// (TextFile::RequireWholeLines) a broken line fails as its read would. linesRun, when given,
-// is set to how many lines the rule ran on, of those whose output was written.
-JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, std::size_t width,
-                   long firstLine, const PieceRule& rule, TextFile& output,
-                   long* linesRun = nullptr);
+// Which lines of an input a job reads as it stands: each cut to width characters as
+// ReadLineView cuts it, numbered from firstLine, the number of the line where the input
+// stands, up to lastLine, or to the input's end when lastLine is 0.
+struct LinesToRead {
+  std::size_t width;
+  long firstLine = 1;
+  long lastLine = 0;
+};
+
+// The same for a job that reads the lines of input, open for reading, from where it stands:
+// the input is read here in blocks as it stands, and the threads take the lines out of the
+// pieces by the text file's rules. A stop or a failed read leaves out the line begun, as the
+// loop does; with whole lines required (TextFile::RequireWholeLines) a broken line fails as
+// its read would, and so does an input that ends before lastLine, at the first line missing.
+// What stands past lastLine is never looked at. linesRun, when given, is set to how many lines
+// the rule ran on, of those whose output was written.
+JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, const LinesToRead& lines,
+                   const PieceRule& rule, TextFile& output, long* linesRun = nullptr);
 
 #endif  // ZEM56_CLI_PIECE_PIPELINE_H_

@@ -139,7 +139,7 @@ TEST_F(PiecePipelineTest, ReadsEveryLineWithItsNumber) {
     ++lines;
     return NumberRule(line, number, out);
   };
-  EXPECT_NO_THROW(RunOnPieces(Settings(3, 100), input, 255, 1, rule, output_));
+  EXPECT_NO_THROW(RunOnPieces(Settings(3, 100), input, {255, 1}, rule, output_));
   EXPECT_EQ(4001, lines.load()) << "the last line, without its line end, is a line too";
   EXPECT_EQ(Expected(4001), Written());
   input.Close();

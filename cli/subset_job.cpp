@@ -110,17 +110,19 @@ JobEnd SubsetJob(const JobArguments& parsed) {
       [&](TextFile& output) {
         const std::int16_t lastVariable = LastVariable(catalogue);
         if (header) WriteHeaderLine(catalogue, lastVariable, output);
-        if (!pieces.split()) {
+        const long lastLine = LastLineRead(catalogue, LastCountry(catalogue));
+        if (!pieces.split() || lastLine == 0) {
           return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable,
                             output, {});
         }
+        // The data file in blocks, up to the last line the subset needs; each thread picks the
+        // ticked lines out of its pieces.
         RunOnPieces(
-            pieces,
-            [&](const TakeLine& take) {
-              ForEachTickedLine(dataSet.dataFile, catalogue, LastCountry(catalogue), {}, take);
-            },
-            [&](std::string_view line, long, HeldOutput& out) {
-              WriteSubsetLine(line, catalogue, lastVariable, out);
+            pieces, dataSet.dataFile, {kLineWidth, 1, lastLine},
+            [&](std::string_view line, long number, HeldOutput& out) {
+              if (IsTickedLine(catalogue, number)) {
+                WriteSubsetLine(line, catalogue, lastVariable, out);
+              }
               return JobEnd{};
             },
             output);

@@ -79,22 +79,23 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   const auto rowOf = [&](std::string_view line, long number, auto& out) {
     return WriteRow(writer, line, {dataFile.path(), number}, ticked, out);
   };
-  const auto eachLine = [&](const TakeLine& take) {
-    ForEachTickedLine(dataFile, catalogue, LastCountry(catalogue), {}, take);
-  };
-  if (pieces.split()) {
+  const long lastLine = LastLineRead(catalogue, LastCountry(catalogue));
+  if (pieces.split() && lastLine > 0) {
+    // The data file in blocks, up to the last line the subset needs; each thread picks the
+    // ticked lines out of its pieces.
     return RunOnPieces(
-        pieces, eachLine,
+        pieces, dataFile, {kLineWidth, 1, lastLine},
         [&](std::string_view line, long number, HeldOutput& out) {
-          return rowOf(line, number, out);
+          return IsTickedLine(catalogue, number) ? rowOf(line, number, out) : JobEnd{};
         },
         output);
   }
   JobEnd end;
-  eachLine([&](std::string_view line, long number) {
-    end = rowOf(line, number, output);
-    return end.done();
-  });
+  ForEachTickedLine(dataFile, catalogue, LastCountry(catalogue), {},
+                    [&](std::string_view line, long number) {
+                      end = rowOf(line, number, output);
+                      return end.done();
+                    });
   return end;
 }
 
@@ -158,7 +159,7 @@ JobEnd WriteFileAsTable(TextFile& input, const TableWriter& writer, const JobDat
   long rest = 0;  // the lines after the first that a row was made of, or refused
   if (pieces.split()) {
     end = RunOnPieces(
-        pieces, input, kLongestHeaderLine, 2,
+        pieces, input, {kLongestHeaderLine, 2},
         [&](std::string_view text, long number, HeldOutput& out) {
           return rowOf(text, number, out);
         },

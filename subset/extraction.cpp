@@ -87,6 +87,19 @@ bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int1
   return true;
 }
 
+bool IsTickedLine(const Catalogue& catalogue, long lineNumber) {
+  const long blockLines = catalogue.linesPerCountry;
+  if (blockLines <= 0 || lineNumber < 1) return false;
+  const long j = (lineNumber - 1) / blockLines + 1;  // the country's block it stands in
+  const long i = (lineNumber - 1) % blockLines + 1;  // and its line there
+  return j <= catalogue.countryCount && catalogue.countries[static_cast<int>(j)].selected &&
+         i <= catalogue.yearCount && catalogue.yearSelected[static_cast<int>(i)];
+}
+
+long LastLineRead(const Catalogue& catalogue, std::int16_t lastCountry) {
+  return long{lastCountry} * catalogue.linesPerCountry;
+}
+
 void CopySubset(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
                 std::int16_t lastVariable, TextFile& output, const ExtractionProgress& progress) {
   ForEachTickedLine(dataFile, catalogue, lastCountry, progress, [&](std::string_view line, long) {

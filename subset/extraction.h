@@ -44,6 +44,12 @@ using TickedLineVisitor = std::function<bool(std::string_view line, long lineNum
 bool ForEachTickedLine(TextFile& dataFile, const Catalogue& catalogue, std::int16_t lastCountry,
                        const ExtractionProgress& progress, const TickedLineVisitor& visit);
 
+// The same rule line by line: whether the line of that number in the data file (counted
+// from 1) is one that ForEachTickedLine tells, a ticked year's line in a ticked country's
+// block; and the number of the last line it reads, the end of country lastCountry's block.
+bool IsTickedLine(const Catalogue& catalogue, long lineNumber);
+long LastLineRead(const Catalogue& catalogue, std::int16_t lastCountry);
+
 // Reads the data file from where it stands (its start) through the block of country
 // lastCountry and writes the subset lines of the ticked countries and years to output,
 // telling progress (when set) as it goes. A data file that ends early gives empty lines. A

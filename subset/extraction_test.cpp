@@ -187,6 +187,47 @@ TEST_F(ExtractionTest, BlocksOfYearsBeyondTheTableAreSteppedOver) {
   EXPECT_EQ(cut(data.Line(2, 1)) + "\r\n" + cut(data.Line(2, 100)) + "\r\n", GetFile("out.asc"));
 }
 
+// The rule line by line picks the very lines the walk tells, and the walk ends at the last
+// line it names: for ticks of every shape, also where a country's block holds years beyond the
+// table's.
+TEST_F(ExtractionTest, TheTickedLinesOneByOneAreTheOnesTheWalkTells) {
+  FixtureDataSet data;
+  data.countries = 5;
+  data.years = 101;
+  data.variables = 1;
+  Use(data);
+  ASSERT_EQ(101, catalogue.linesPerCountry);
+  const struct {
+    std::vector<int> countries;
+    std::vector<int> years;
+  } kTicks[] = {
+      {{1, 2, 3, 4, 5}, {1, 50, 100}}, {{2, 4}, {1}}, {{5}, {100}}, {{1}, {}}, {{3}, {7, 8, 9}},
+  };
+  for (const auto& ticks : kTicks) {
+    for (int k = 1; k <= catalogue.countryCount; ++k) {
+      catalogue.countries[k].selected = false;
+    }
+    for (int k = 1; k <= catalogue.yearCount; ++k) catalogue.yearSelected[k] = false;
+    for (const int k : ticks.countries) catalogue.countries[k].selected = true;
+    for (const int k : ticks.years) catalogue.yearSelected[k] = true;
+    dataFile.OpenRead();
+    const std::int16_t lastCountry = LastCountry(catalogue);
+    std::vector<long> told;
+    ForEachTickedLine(dataFile, catalogue, lastCountry, {}, [&](std::string_view, long number) {
+      told.push_back(number);
+      return true;
+    });
+    std::vector<long> picked;
+    const long last = LastLineRead(catalogue, lastCountry);
+    for (long n = 1; n <= long{data.countries} * data.years; ++n) {
+      if (IsTickedLine(catalogue, n)) picked.push_back(n);
+    }
+    EXPECT_EQ(told, picked);
+    EXPECT_EQ(long{lastCountry} * 101, last);
+    EXPECT_TRUE(picked.empty() || picked.back() <= last);
+  }
+}
+
 TEST_F(ExtractionTest, ShortDataFileAndOverlongLines) {
   std::vector<std::string> lines = {kLines[0], kLines[1] + std::string(300, '9') + " 1", kLines[2],
                                     kLines[3]};

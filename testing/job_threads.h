@@ -22,6 +22,10 @@ inline void PrintTo(const JobThreads& way, std::ostream* out) { *out << way.name
 inline constexpr JobThreads kOneThread = {"OneThread", "1", nullptr};
 // Several threads, and pieces of a few lines.
 inline constexpr JobThreads kThreadsOnSmallPieces = {"ThreeThreadsOnPiecesOf4KiB", "3", "4096"};
+// Several threads on pieces of the jobs' own size, whose output a regular file takes
+// straight; only an input of more than two such pieces runs on them.
+inline constexpr JobThreads kThreadsOnWholePieces = {"FourThreadsOnPiecesOfTheirOwnSize", "4",
+                                                     nullptr};
 // Every way that cuts pieces differently.
 inline constexpr JobThreads kEveryWayOfCutting[] = {
     kOneThread,

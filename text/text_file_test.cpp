@@ -18,12 +18,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "stop/run_time_error.h"
 #include "stop/stop_signals.h"
+#include "text/held_output.h"
 
 namespace {
 
@@ -358,40 +361,100 @@ TEST_F(TextFileTest, AFullDiskIsIoResult101) {
 }
 
 // A write that fails part-way, here at the file size limit, leaves the file at the end of
-// its last whole line, also once the file's owner has gone and nothing more can be tried.
+// its last whole line, also once the file's owner has gone and nothing more can be tried:
+// whether the lines go through the buffer one by one, or as blocks of lines that a regular
+// file takes straight, one of them cut by the limit in a line's middle.
 TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
   constexpr rlim_t kLimit = 100 * 1024;
   const std::string line = "a line of thirty-five characters..";  // 36 bytes with CR LF
+  const std::size_t lineSize = line.size() + 2;
+  // Blocks of lines larger than the buffer, as the threads hand them over.
+  std::string block;
+  std::vector<std::size_t> ends;
+  while (block.size() < 3 * TextFile::kBufferSize / 2) {
+    block += line + "\r\n";
+    ends.push_back(block.size());
+  }
+  const struct {
+    const char* name;
+    std::function<void(TextFile&)> write;
+  } kWays[] = {
+      {"line by line",
+       [&](TextFile& file) {
+         for (rlim_t written = 0; written < 2 * kLimit; written += lineSize) {
+           file.Write(line);
+           file.WriteLn();
+         }
+       }},
+      {"in blocks",
+       [&](TextFile& file) {
+         for (rlim_t written = 0; written < 2 * kLimit; written += block.size()) {
+           file.WriteLines(block, ends);
+         }
+       }},
+      {"in blocks after lines in the buffer",
+       [&](TextFile& file) {
+         file.Write(line);
+         file.WriteLn();
+         for (rlim_t written = 0; written < 2 * kLimit; written += block.size()) {
+           file.WriteLines(block, ends);
+         }
+       }},
+  };
   struct rlimit saved {};
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
   ASSERT_TRUE(saved.rlim_max == RLIM_INFINITY || saved.rlim_max >= kLimit);
-  // Past the limit the write fails with EFBIG instead of ending the process.
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limited = saved;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
-  int code = 0;
-  {
-    TextFile file;
-    file.Assign(Path("limited.txt"));
-    file.Create();
-    code = CodeOf([&] {
-      for (rlim_t written = 0; written < 2 * kLimit; written += line.size() + 2) {
-        file.Write(line);
-        file.WriteLn();
-      }
-      file.Close();
-    });
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    // Past the limit the write fails with EFBIG instead of ending the process.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = kLimit;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    int code = 0;
+    {
+      TextFile file;
+      file.Assign(Path("limited.txt"));
+      file.Create();
+      code = CodeOf([&] {
+        way.write(file);
+        file.Close();
+      });
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(io::kDiskFull, code);
+    const std::string written = Get("limited.txt");
+    EXPECT_EQ(kLimit / lineSize * lineSize, written.size());
+    std::string whole;
+    while (whole.size() < written.size()) whole += line + "\r\n";
+    EXPECT_TRUE(whole == written);
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(io::kDiskFull, code);
-  const std::string written = Get("limited.txt");
-  const std::size_t lineSize = line.size() + 2;
-  EXPECT_EQ(kLimit / lineSize * lineSize, written.size());
-  std::string whole;
-  while (whole.size() < written.size()) whole += line + "\r\n";
-  EXPECT_TRUE(whole == written);
+}
+
+// Blocks of lines reach a file as the same bytes, between what is written around them, and a
+// text that ends in the middle of a line goes on where the next write takes it up.
+TEST_F(TextFileTest, BlocksOfLinesReachTheFileAsTheyAre) {
+  std::string block;
+  std::vector<std::size_t> ends;
+  for (int i = 0; block.size() < 2 * TextFile::kBufferSize; ++i) {
+    block += "line " + std::to_string(i) + "\r\n";
+    ends.push_back(block.size());
+  }
+  block += "the start of a line";
+  const std::string small = "one\r\ntwo";
+  const std::vector<std::size_t> smallEnds = {5};
+  TextFile file;
+  file.Assign(Path("blocks.txt"));
+  file.Create();
+  file.Write("head");
+  file.WriteLines(block, ends);
+  file.Write(", ended");
+  file.WriteLn();
+  file.WriteLines(small, smallEnds);
+  file.WriteLines(block, ends);
+  file.Close();
+  EXPECT_TRUE("head" + block + ", ended\r\n" + small + block == Get("blocks.txt"));
 }
 
 TEST_F(TextFileTest, WrittenTextReachesTheFileWhenTheOwnerGoesAway) {
@@ -403,6 +466,30 @@ TEST_F(TextFileTest, WrittenTextReachesTheFileWhenTheOwnerGoesAway) {
     file.WriteLn();
   }
   EXPECT_EQ("line\r\n", Get("kept.txt"));
+}
+
+// What a rule holds for a piece goes on past the storage lent for it, and reaches the file
+// as written; once lent storage again, it writes there again.
+TEST_F(TextFileTest, HeldOutputGrowsPastTheStorageLent) {
+  char lent[8];
+  HeldOutput held;
+  held.Lend(lent, sizeof lent, 1);
+  held.Write("0123456789");
+  held.WriteLn();
+  held.WriteBlanks(3);
+  held.WriteEndedLine("row\n");
+  held.Write("rest");
+  EXPECT_EQ("0123456789\r\n   row\nrest", held.text());
+  TextFile file;
+  file.Assign(Path("held.txt"));
+  file.Create();
+  held.WriteTo(file);
+  file.Close();
+  EXPECT_EQ("0123456789\r\n   row\nrest", Get("held.txt"));
+  held.Lend(lent, sizeof lent, 1);
+  held.Write("abc");
+  EXPECT_EQ("abc", held.text());
+  EXPECT_EQ(lent, held.text().data());
 }
 
 // A FIFO whose reader never reads: a write beyond what the pipe holds cannot go on.
