@@ -208,7 +208,7 @@ class ReadAsideTest : public PiecePipelineTest {
   JobEnd Run(const PieceRule& rule = NumberRule, std::size_t pieceBytes = 4096) {
     PieceSettings settings = Settings(3, pieceBytes);
     settings.readAside = true;
-    return RunOnPieces(settings, input_, 255, 1, rule, output_);
+    return RunOnPieces(settings, input_, {255, 1}, rule, output_);
   }
 
   // Every whole line of the input's first loads: a line whose CR came last in them is not
