@@ -203,6 +203,18 @@ class HalfWrittenTest : public ::testing::Test {
       const int status = Run(job, message);
       const std::vector<Call>& record = recording::Record();
       const std::size_t failed = static_cast<std::size_t>(n - 1);
+      if (record.size() <= failed && !job.alwaysFailing.empty()) {
+        // After a failure that every run has, a reading on a thread of its own goes on for as
+        // many reads as it makes before it hears of it: this run ended before call n. It ends
+        // as every run with that failure does.
+        EXPECT_EQ(1, status) << message;
+        if (!job.toStandardOutput) {
+          EXPECT_TRUE(kOldOutput == GetFile("out.asc"));
+        }
+        EXPECT_EQ(names, FolderNames()) << "no temporary file left";
+        EXPECT_EQ(descriptors, OpenDescriptors());
+        continue;
+      }
       ASSERT_GT(record.size(), failed);
       ASSERT_TRUE(record[failed].failed);
       const Operation kind = record[failed].operation;
