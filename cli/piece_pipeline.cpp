@@ -81,7 +81,7 @@ std::size_t ShortenOpenLine(char* text, std::size_t size, std::size_t width, boo
   return width + 1;
 }
 
-// A piece of the input: whole lines, as read or as taken, then the rule's output for them.
+// A piece of the input: whole lines as read, then the rule's output for them.
 struct alignas(64) Piece {
   enum class State { kFilling, kQueued, kRunning, kDone };
 
@@ -102,7 +102,7 @@ struct alignas(64) Piece {
       const std::size_t lineEnd =
           found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
                            : size;
-      const long number = numbers.empty() ? firstNumber + static_cast<long>(i) : numbers[i];
+      const long number = firstNumber + static_cast<long>(i);
       if (lastLine > 0 && number > lastLine) break;
       if (wholeLines && std::memchr(text + at, '\n', lineEnd - at) != nullptr) {
         fault = {LineFault::Kind::kLoneLineFeed, number};
@@ -123,7 +123,6 @@ struct alignas(64) Piece {
 
   void Clear() {
     size = 0;
-    numbers.clear();
     out.Clear();
     ran = 0;
     end = {};
@@ -134,8 +133,7 @@ struct alignas(64) Piece {
 
   char* const bytes;  // in the pipeline's storage
   std::size_t size = 0;
-  long firstNumber = 1;       // of the first line, when the numbers follow one another
-  std::vector<long> numbers;  // else each line's own, for lines taken one by one
+  long firstNumber = 1;  // of its first line
   HeldOutput out;
   long ran = 0;  // the lines the rule ran on
   JobEnd end;
@@ -146,8 +144,8 @@ struct alignas(64) Piece {
 
 class Pipeline {
  public:
-  // input: the file that Read reads, or none for lines that Take is given.
-  Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, long lastLine,
+  // input: the file that Read reads.
+  Pipeline(const PieceSettings& settings, TextFile& input, std::size_t width, long lastLine,
            const PieceRule& rule, TextFile& output);
   ~Pipeline() { Close(); }
   Pipeline(const Pipeline&) = delete;
@@ -156,8 +154,6 @@ class Pipeline {
   // Runs read, which takes the input's lines (false at a refused line), and writes every piece
   // taken; gives back the end of the first refused line, or done.
   JobEnd Run(const std::function<bool()>& read);
-  // One line taken from the job's own reading.
-  bool Take(std::string_view line, long number);
   // Reads the input to its end, in blocks, its lines numbered from firstLine; false at a
   // refused line.
   bool Read(long firstLine);
@@ -204,8 +200,8 @@ class Pipeline {
 
   const PieceSettings settings_;
   const std::size_t width_;
-  const long lastLine_;    // the last line to read, or 0: to the end
-  TextFile* const input_;  // the input the pipeline reads itself, if it does
+  const long lastLine_;  // the last line to read, or 0: to the end
+  TextFile& input_;
   const bool wholeLines_;
   const PieceRule& rule_;
   TextFile& output_;
@@ -243,13 +239,13 @@ class Pipeline {
   bool aside_ = false;  // the reading runs on reading_
 };
 
-Pipeline::Pipeline(const PieceSettings& settings, TextFile* input, std::size_t width, long lastLine,
+Pipeline::Pipeline(const PieceSettings& settings, TextFile& input, std::size_t width, long lastLine,
                    const PieceRule& rule, TextFile& output)
     : settings_(settings),
       width_(std::min(width, kLongestTakenLine)),
       lastLine_(lastLine),
       input_(input),
-      wholeLines_(input != nullptr && input->wholeLinesRequired()),
+      wholeLines_(input.wholeLinesRequired()),
       rule_(rule),
       output_(output) {
   // A piece for each thread, one being read into, one being written out, and one more that the
@@ -382,9 +378,7 @@ void Pipeline::ReadAside(const std::function<bool()>& read) {
     end = std::current_exception();
     // A line read in part is left out; so is one whose CR came last, its line end not yet
     // known to be whole.
-    if (filling_ != nullptr && filling_->numbers.empty()) {
-      filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
-    }
+    if (filling_ != nullptr) filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
   }
   if (filling_ != nullptr && filling_->size > 0) Hand();
   {
@@ -438,21 +432,6 @@ std::size_t Pipeline::Target() const {
   return std::min(settings_.pieceBytes, kFirstPieceBytes << doublings);
 }
 
-bool Pipeline::Take(std::string_view line, long number) {
-  line = line.substr(0, kLongestTakenLine);
-  // As it is read from a file: the text, and a line end that the next line cannot run into.
-  if (filling_->size + line.size() + 2 > Target() && filling_->size > 0 && !Submit()) {
-    return false;
-  }
-  Piece& piece = *filling_;
-  std::memcpy(piece.bytes + piece.size, line.data(), line.size());
-  piece.size += line.size();
-  piece.bytes[piece.size++] = '\r';
-  piece.bytes[piece.size++] = '\n';
-  piece.numbers.push_back(number);
-  return true;
-}
-
 bool Pipeline::Read(long firstLine) {
   long nextNumber = firstLine;
   for (;;) {
@@ -461,7 +440,7 @@ bool Pipeline::Read(long firstLine) {
     const std::size_t target = Target();
     // A piece of tiny pieces (in tests) may hold more than its size already: a line begun.
     const std::size_t wanted = piece.size < target ? target - piece.size : 1;
-    const std::size_t read = input_->ReadBlock(piece.bytes + piece.size, wanted);
+    const std::size_t read = input_.ReadBlock(piece.bytes + piece.size, wanted);
     piece.size += read;
     if (read == 0) {
       NoteEarlyEnd(piece, nextNumber);
@@ -562,7 +541,7 @@ bool Pipeline::WriteOldest() {
     writingEnded_ = true;
     // The input is the reading's until it has stopped.
     EndReading();
-    input_->FailLine(piece->fault.kind, piece->fault.line);
+    input_.FailLine(piece->fault.kind, piece->fault.line);
   }
   linesWritten_ += piece->ran;
   const bool refused = !piece->end.done();
@@ -592,9 +571,7 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
   if (!refused_.done()) return false;
   // A line read in part is left out; so is one whose CR came last, its line end not yet known
   // to be whole.
-  if (filling_ != nullptr && filling_->numbers.empty()) {
-    filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
-  }
+  if (filling_ != nullptr) filling_->size = LastWholeLineEnd(filling_->bytes, filling_->size);
   try {
     return WriteAll();
   } catch (...) {
@@ -631,21 +608,11 @@ PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened) {
   return settings;
 }
 
-JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
-                   TextFile& output) {
-  Pipeline pipeline(settings, nullptr, kLongestTakenLine, 0, rule, output);
-  return pipeline.Run([&pipeline, &feed] {
-    bool going = true;
-    feed([&](std::string_view line, long number) { return going = pipeline.Take(line, number); });
-    return going;
-  });
-}
-
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, const LinesToRead& lines,
                    const PieceRule& rule, TextFile& output, long* linesRun) {
   PieceSettings mine = settings;
   mine.readAside = settings.readAside && input.kind() == TextFile::Kind::kRegular;
-  Pipeline pipeline(mine, &input, lines.width, lines.lastLine, rule, output);
+  Pipeline pipeline(mine, input, lines.width, lines.lastLine, rule, output);
   JobEnd end = pipeline.Run([&pipeline, &lines] { return pipeline.Read(lines.firstLine); });
   if (linesRun != nullptr) *linesRun = pipeline.linesWritten();
   return end;

@@ -11,7 +11,8 @@
 // where the job's loop acts on it, at the reading's stop checks; and when the reading ends on a
 // stop or a failed read, every line taken is still written whole before the end goes on, as
 // the loop writes every line it took. Which lines are written, and what a job reports, depends
-// on the input and on which call failed, never on how fast a thread was.
+// on the input and on which call failed, never on how fast a thread was (of two calls that
+// fail, the reading's and the writing's, either may be the one reported).
 //
 // A job that is not worth splitting (an input of a few pieces, a machine with one core) runs
 // its own loop as before; PiecesFor says which, and whether the reading runs aside.
@@ -57,20 +58,6 @@ PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened = n
 // the input, counted from 1. An end that is not done refuses the line: the job ends there,
 // after the output of the lines before it.
 using PieceRule = std::function<JobEnd(std::string_view line, long number, HeldOutput& out)>;
-// Takes one line of the input (its text holds only during the call); false once a line was
-// refused, and the reading is to stop.
-using TakeLine = std::function<bool(std::string_view line, long number)>;
-// The job's reading: hands every line it reads to take, in order, and stops when take says so.
-using LineFeed = std::function<void(const TakeLine& take)>;
-
-// Runs feed on this thread and rule on settings.threads others, and writes the output of the
-// lines to output in the order they were taken. Gives back the end of the first refused line,
-// or done. A failed read or write throws RunTimeError, a stop signal ProgramEnd, as the loop
-// would; when the reading threw, the lines taken are written first (what fails then of that
-// writing is no news: the reading's end is what is reported), and a refused line among them
-// ends the job instead of a failed read, as it came first.
-JobEnd RunOnPieces(const PieceSettings& settings, const LineFeed& feed, const PieceRule& rule,
-                   TextFile& output);
 
 // Which lines of an input a job reads as it stands: each cut to width characters as
 // ReadLineView cuts it, numbered from firstLine, the number of the line where the input
@@ -81,9 +68,14 @@ struct LinesToRead {
   long lastLine = 0;
 };
 
-// The same for a job that reads the lines of input, open for reading, from where it stands:
-// the input is read here in blocks as it stands, and the threads take the lines out of the
-// pieces by the text file's rules. A stop or a failed read leaves out the line begun, as the
+// Reads the lines of input, open for reading, from where it stands, in blocks as it stands;
+// runs rule on settings.threads other threads on the lines, which they take out of the pieces
+// by the text file's rules; and writes the output of the lines to output in the input's
+// order. Gives back the end of the first refused line, or done. A failed read or write throws
+// RunTimeError, a stop signal ProgramEnd, as the job's loop would: when the reading threw,
+// the whole lines read are written first (what fails then of that writing is no news: the
+// reading's end is what is reported), and a refused line among them ends the job instead of a
+// failed read, as it came first. A stop or a failed read leaves out the line begun, as the
 // loop does; with whole lines required (TextFile::RequireWholeLines) a broken line fails as
 // its read would, and so does an input that ends before lastLine, at the first line missing.
 // What stands past lastLine is never looked at. linesRun, when given, is set to how many lines

@@ -1,8 +1,8 @@
 // The piece pipeline itself: what the threads that run the rule may take (no ending signal),
-// and the ends that the jobs' tests reach only by chance of timing: a stop that comes while
-// pieces wait for a thread, and a refused line in a piece that the threads finish before an
-// earlier one. Then the reading of a regular file on a thread of its own, on the recording
-// file system: the signals it holds back, and how each end of it reaches the caller.
+// and the ends that the jobs' tests reach only by chance of timing, on the recording file
+// system: a failed read or a stop, with the reading on a thread of its own or on the caller's,
+// a refused line in a piece that the threads finish after later ones, a refused line before a
+// failed read, and a failed write while the reading goes on.
 #include "cli/piece_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,10 @@ int EndingSignalsOpen() {
 }
 
 TEST_F(PiecePipelineTest, TheRuleThreadsHoldTheEndingSignalsBack) {
+  PutFile("in.txt", Expected(5000));
+  TextFile input;
+  input.Assign("in.txt");
+  input.OpenRead();
   const std::thread::id reader = std::this_thread::get_id();
   std::atomic<int> elsewhere{0};
   std::atomic<int> open{0};
@@ -91,12 +95,7 @@ TEST_F(PiecePipelineTest, TheRuleThreadsHoldTheEndingSignalsBack) {
     }
     return NumberRule(line, number, out);
   };
-  const JobEnd end = RunOnPieces(
-      Settings(3, 64),
-      [](const TakeLine& take) {
-        for (long n = 1; n <= 5000; ++n) take("some text of a line", n);
-      },
-      rule, output_);
+  const JobEnd end = RunOnPieces(Settings(3, 64), input, {255, 1}, rule, output_);
   EXPECT_TRUE(end.done());
   EXPECT_GT(elsewhere.load(), 0) << "no piece ran on another thread";
   EXPECT_EQ(0, open.load());
@@ -104,26 +103,7 @@ TEST_F(PiecePipelineTest, TheRuleThreadsHoldTheEndingSignalsBack) {
   pthread_sigmask(SIG_SETMASK, nullptr, &mine);
   EXPECT_FALSE(sigismember(&mine, SIGTERM)) << "the reading thread takes the signals again";
   EXPECT_EQ(Expected(5000), Written());
-}
-
-// A stop request comes while pieces wait: the threads take no more, the reading thread runs
-// them itself, and every line taken is written, in order, before the stop goes on.
-TEST_F(PiecePipelineTest, AStopWritesEveryLineTakenWhole) {
-  for (const int threads : {1, 2, 4}) {
-    SCOPED_TRACE(threads);
-    output_.Create();
-    const auto feed = [](const TakeLine& take) {
-      for (long n = 1; n <= 3000; ++n) {
-        take("text", n);
-        if (n == 2000) stop_signals::Request(stop_signals::Kind::kTerminate, SIGTERM);
-      }
-      // The reading's stop check acts on the request.
-      throw ProgramEnd{128 + SIGTERM, SIGTERM};
-    };
-    EXPECT_THROW(RunOnPieces(Settings(threads, 40), feed, NumberRule, output_), ProgramEnd);
-    EXPECT_EQ(Expected(3000), Written());
-    stop_signals::Clear();
-  }
+  input.Close();
 }
 
 // Input read as it stands: every line, with its number counted across the pieces, the last one
@@ -145,28 +125,6 @@ TEST_F(PiecePipelineTest, ReadsEveryLineWithItsNumber) {
   input.Close();
 }
 
-// Several lines are refused, in pieces that the threads finish in any order: the first of them
-// ends the job, after the output of every line before it and of none after.
-TEST_F(PiecePipelineTest, TheFirstRefusedLineEndsTheJob) {
-  const PieceRule rule = [](std::string_view line, long number, HeldOutput& out) -> JobEnd {
-    if (number == 1234 || number == 2345 || number == 4000) {
-      return BadInput("refused " + std::to_string(number));
-    }
-    return NumberRule(line, number, out);
-  };
-  long taken = 0;
-  const JobEnd end = RunOnPieces(
-      Settings(4, 50),
-      [&](const TakeLine& take) {
-        for (long n = 1; n <= 5000 && take("text", n); ++n) taken = n;
-      },
-      rule, output_);
-  EXPECT_EQ(kJobBadInput, end.status);
-  EXPECT_EQ("refused 1234", end.message);
-  EXPECT_EQ(Expected(1233), Written());
-  EXPECT_LT(taken, 5000) << "the reading stops once the refusal is known";
-}
-
 // The stop check of a job: a pending request ends it, as a terminating signal.
 class JobStopCheck : public stop_signals::StopCheck {
  public:
@@ -179,7 +137,7 @@ class JobStopCheck : public stop_signals::StopCheck {
 // A regular file read aside, on the recording file system: the input's reads are its buffer
 // loads, each of TextFile::kBufferSize bytes, so that what a read's failure or a stop before a
 // read leaves to write is known.
-class ReadAsideTest : public PiecePipelineTest {
+class ReadingTest : public PiecePipelineTest {
  protected:
   static constexpr std::size_t kLoad = TextFile::kBufferSize;
 
@@ -205,9 +163,10 @@ class ReadAsideTest : public PiecePipelineTest {
     recording::Reset();
   }
 
-  JobEnd Run(const PieceRule& rule = NumberRule, std::size_t pieceBytes = 4096) {
+  // aside: the reading on a thread of its own, else on this one, taking turns with the writing.
+  JobEnd Run(const PieceRule& rule = NumberRule, std::size_t pieceBytes = 4096, bool aside = true) {
     PieceSettings settings = Settings(3, pieceBytes);
-    settings.readAside = true;
+    settings.readAside = aside;
     return RunOnPieces(settings, input_, {255, 1}, rule, output_);
   }
 
@@ -233,7 +192,7 @@ class ReadAsideTest : public PiecePipelineTest {
   TextFile input_;
 };
 
-TEST_F(ReadAsideTest, TheReadingRunsOnAThreadOfItsOwnWithTheEndingSignalsHeldBack) {
+TEST_F(ReadingTest, TheReadingRunsOnAThreadOfItsOwnWithTheEndingSignalsHeldBack) {
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::thread::id> readers;
   int open = 0;
@@ -252,9 +211,11 @@ TEST_F(ReadAsideTest, TheReadingRunsOnAThreadOfItsOwnWithTheEndingSignalsHeldBac
   EXPECT_EQ(text_, Written());
 }
 
-// The reading ends on a failed read or on a stop it acts on: every whole line read before is
-// written, none after, and the end reaches the caller.
-TEST_F(ReadAsideTest, TheReadingsEndReachesTheCallerAfterEveryWholeLineBeforeIt) {
+// The reading ends on a failed read or on a stop it acts on, on a thread of its own or on the
+// caller's: every whole line read before is written, none after, and the end reaches the
+// caller. (Once the stop is pending the rule's threads take no more pieces: those left run on
+// the writing thread.)
+TEST_F(ReadingTest, TheReadingsEndReachesTheCallerAfterEveryWholeLineBeforeIt) {
   const struct {
     const char* what;
     std::function<void()> arm;
@@ -270,28 +231,52 @@ TEST_F(ReadAsideTest, TheReadingsEndReachesTheCallerAfterEveryWholeLineBeforeIt)
        },
        true, 3},
   };
-  for (const auto& [what, arm, stop, loadsTaken] : cases) {
-    SCOPED_TRACE(what);
+  for (const bool aside : {true, false}) {
+    for (const auto& [what, arm, stop, loadsTaken] : cases) {
+      SCOPED_TRACE(std::string(what) + (aside ? ", read aside" : ", read by the caller"));
+      output_.Create();
+      Input(text_);
+      arm();
+      if (stop) {
+        EXPECT_THROW(Run(NumberRule, 4096, aside), ProgramEnd);
+      } else {
+        EXPECT_THROW(Run(NumberRule, 4096, aside), RunTimeError);
+      }
+      EXPECT_EQ(static_cast<long>(loadsTaken) + (stop ? 0 : 1), Reads()) << "no read after it";
+      const std::string written = Written();
+      EXPECT_EQ(WholeLinesOf(loadsTaken).size(), written.size());
+      EXPECT_TRUE(WholeLinesOf(loadsTaken) == written);
+      stop_signals::Clear();
+    }
+  }
+}
+
+// Several lines are refused, in pieces that the threads finish in any order: the first of them
+// ends the job, after the output of every line before it and of none after, and the reading
+// stops once the refusal is known.
+TEST_F(ReadingTest, TheFirstRefusedLineEndsTheJob) {
+  const PieceRule rule = [](std::string_view line, long number, HeldOutput& out) -> JobEnd {
+    if (number == 1234 || number == 2345 || number == 4000) {
+      return BadInput("refused " + std::to_string(number));
+    }
+    return NumberRule(line, number, out);
+  };
+  for (const bool aside : {true, false}) {
+    SCOPED_TRACE(aside ? "read aside" : "read by the caller");
     output_.Create();
     Input(text_);
-    arm();
-    if (stop) {
-      EXPECT_THROW(Run(), ProgramEnd);
-    } else {
-      EXPECT_THROW(Run(), RunTimeError);
-    }
-    EXPECT_EQ(static_cast<long>(loadsTaken) + (stop ? 0 : 1), Reads()) << "no read after it";
-    const std::string written = Written();
-    EXPECT_EQ(WholeLinesOf(loadsTaken).size(), written.size());
-    EXPECT_TRUE(WholeLinesOf(loadsTaken) == written);
-    stop_signals::Clear();
+    const JobEnd end = Run(rule, 50, aside);
+    EXPECT_EQ(kJobBadInput, end.status);
+    EXPECT_EQ("refused 1234", end.message);
+    EXPECT_EQ(Expected(1233), Written());
+    EXPECT_LT(Reads(), static_cast<long>(text_.size() / kLoad)) << "the reading went on";
   }
 }
 
 // A line refused before a read that fails: the refusal ends the job, as it came first. The
 // rule holds the refused line until the reading has begun its last load, so that the reading
 // fails before the refusal is written.
-TEST_F(ReadAsideTest, ALineRefusedBeforeAFailedReadEndsTheJob) {
+TEST_F(ReadingTest, ALineRefusedBeforeAFailedReadEndsTheJob) {
   // Pieces of 16 KiB, then 32 and 64: the second load, and the failed third read, are taken
   // into the third piece, with no piece handed over meanwhile.
   Input(Expected(8000));
@@ -322,7 +307,7 @@ TEST_F(ReadAsideTest, ALineRefusedBeforeAFailedReadEndsTheJob) {
 
 // A write that fails while the reading goes on: the write's failure reaches the caller, and
 // the reading has stopped, long before the input's end.
-TEST_F(ReadAsideTest, AFailedWriteEndsTheReading) {
+TEST_F(ReadingTest, AFailedWriteEndsTheReading) {
   recording::FailAt(Operation::kWrite, 1);
   EXPECT_THROW(Run(), RunTimeError);
   const long reads = Reads();
