@@ -151,11 +151,11 @@ class Pipeline {
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
-  // Runs read, which takes the input's lines (false at a refused line), and writes every piece
-  // taken; gives back the end of the first refused line, or done.
+  // Runs read (Read, on this thread or aside), and writes every piece taken; gives back the
+  // end of the first refused line, or done.
   JobEnd Run(const std::function<bool()>& read);
-  // Reads the input to its end, in blocks, its lines numbered from firstLine; false at a
-  // refused line.
+  // Reads the input in blocks, its lines numbered from firstLine, to its end or to the end of
+  // line lastLine_; false at a refused line.
   bool Read(long firstLine);
   const JobEnd& refused() const { return refused_; }
   // The lines the rule ran on in the pieces written.
