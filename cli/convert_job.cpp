@@ -217,7 +217,7 @@ JobEnd ConvertJob(const JobArguments& parsed) {
   // short, would be converted into a wrong line.
   input.RequireWholeLines();
 
-  const PieceSettings pieces = PiecesFor(inputName, &input);
+  const PieceSettings pieces = PiecesFor(inputName);
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
     const JobDataSet* dataFileOf = inputIsDataFile ? named : nullptr;

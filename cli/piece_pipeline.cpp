@@ -151,23 +151,22 @@ class Pipeline {
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
-  // Runs read (Read, on this thread or aside), and writes every piece taken; gives back the
-  // end of the first refused line, or done.
-  JobEnd Run(const std::function<bool()>& read);
-  // Reads the input in blocks, its lines numbered from firstLine, to its end or to the end of
-  // line lastLine_; false at a refused line.
-  bool Read(long firstLine);
-  const JobEnd& refused() const { return refused_; }
+  // Reads the input (on this thread or aside), its lines numbered from firstLine, and writes
+  // every piece taken; gives back the end of the first refused line, or done.
+  JobEnd Run(long firstLine);
   // The lines the rule ran on in the pieces written.
   long linesWritten() const { return linesWritten_; }
 
  private:
   // The reading and the writing on this one thread, taking turns.
-  JobEnd RunHere(const std::function<bool()>& read);
+  JobEnd RunHere(long firstLine);
   // The reading on a thread of its own, the writing here.
   JobEnd RunAside();
-  // The reading thread: runs read, and hands over the lines of a reading that threw.
-  void ReadAside(const std::function<bool()>& read);
+  // The reading thread: reads, and hands over the lines of a reading that threw.
+  void ReadAside(long firstLine);
+  // Reads the input in blocks, its lines numbered from firstLine, to its end or to the end of
+  // line lastLine_; false at a refused line.
+  bool Read(long firstLine);
   // Writes every piece taken and not yet written, in order; false at a refused line.
   bool WriteAll();
   // The same after the reading threw: the whole lines taken are written, unless the output has
@@ -332,7 +331,7 @@ void Pipeline::RunFirstQueued(std::unique_lock<std::mutex>& lock) {
   piece->state = Piece::State::kDone;
 }
 
-JobEnd Pipeline::Run(const std::function<bool()>& read) {
+JobEnd Pipeline::Run(long firstLine) {
   {
     // The threads start with the ending signals held back, and keep them so: they reach the
     // thread that writes. The reading starts first, so that the first piece is on its way
@@ -341,7 +340,7 @@ JobEnd Pipeline::Run(const std::function<bool()>& read) {
     if (settings_.readAside) {
       aside_ = true;
       try {
-        reading_ = std::thread([this, &read] { ReadAside(read); });
+        reading_ = std::thread([this, firstLine] { ReadAside(firstLine); });
       } catch (const std::system_error&) {
         aside_ = false;  // no thread for it: the reading takes turns with the writing
       }
@@ -354,12 +353,12 @@ JobEnd Pipeline::Run(const std::function<bool()>& read) {
       // None: the writing thread runs the pieces that no other takes.
     }
   }
-  return aside_ ? RunAside() : RunHere(read);
+  return aside_ ? RunAside() : RunHere(firstLine);
 }
 
-JobEnd Pipeline::RunHere(const std::function<bool()>& read) {
+JobEnd Pipeline::RunHere(long firstLine) {
   try {
-    if (read()) WriteAll();
+    if (Read(firstLine)) WriteAll();
   } catch (const RunTimeError&) {
     // The reading went on past a line that the threads refused: the refusal came first.
     if (WriteTakenAfterAFailedRead()) throw;
@@ -370,10 +369,10 @@ JobEnd Pipeline::RunHere(const std::function<bool()>& read) {
   return refused_;
 }
 
-void Pipeline::ReadAside(const std::function<bool()>& read) {
+void Pipeline::ReadAside(long firstLine) {
   std::exception_ptr end;
   try {
-    read();
+    Read(firstLine);
   } catch (...) {
     end = std::current_exception();
     // A line read in part is left out; so is one whose CR came last, its line end not yet
@@ -582,7 +581,7 @@ bool Pipeline::WriteTakenAfterAFailedRead() {
 
 }  // namespace
 
-PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened) {
+PieceSettings PiecesFor(const std::string& inputPath) {
   PieceSettings settings;
   if (const long bytes = FromEnvironment("ZEM56_PIECE_BYTES")) {
     // Never larger than the default, so that the memory a job takes stays as small.
@@ -602,18 +601,18 @@ PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened) {
     settings.threads = 1;
   }
   // Only a read of a regular file never waits: a pipe's or a terminal's may, and a stop must
-  // then reach it.
-  settings.readAside = settings.split() &&
-                       (opened != nullptr ? opened->kind() == TextFile::Kind::kRegular : regular);
+  // then reach it. RunOnPieces asks the file it reads too.
+  settings.readAside = settings.split() && regular;
   return settings;
 }
 
 JobEnd RunOnPieces(const PieceSettings& settings, TextFile& input, const LinesToRead& lines,
                    const PieceRule& rule, TextFile& output, long* linesRun) {
+  // The file as opened decides, not a look by name that another file may have answered.
   PieceSettings mine = settings;
   mine.readAside = settings.readAside && input.kind() == TextFile::Kind::kRegular;
   Pipeline pipeline(mine, input, lines.width, lines.lastLine, rule, output);
-  JobEnd end = pipeline.Run([&pipeline, &lines] { return pipeline.Read(lines.firstLine); });
+  JobEnd end = pipeline.Run(lines.firstLine);
   if (linesRun != nullptr) *linesRun = pipeline.linesWritten();
   return end;
 }

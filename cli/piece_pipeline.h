@@ -50,9 +50,7 @@ struct PieceSettings {
 // benchmarks and tests: ZEM56_THREADS=N runs the rule on N threads (1 to kMostThreads; 1 the
 // job's own loop), ZEM56_PIECE_BYTES=N makes pieces of about N bytes (kPieceBytes at most), so
 // that a small input is cut into many pieces too. A value that is no such number is passed over.
-// opened: the input as the job opened it, when it has, whose own kind then says whether its
-// reading may run aside; else the kind of the file inputPath names does.
-PieceSettings PiecesFor(const std::string& inputPath, const TextFile* opened = nullptr);
+PieceSettings PiecesFor(const std::string& inputPath);
 
 // What the rule makes of one line: its output, written to out. number is the line's number in
 // the input, counted from 1. An end that is not done refuses the line: the job ends there,

@@ -96,7 +96,7 @@ JobEnd SubsetJob(const JobArguments& parsed) {
   if (end = CheckOutputTarget(target, DataSetFiles(dataSet)); !end.done()) return end;
   if (end = CheckNotDataSetName(target, directory); !end.done()) return end;
 
-  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath(), &dataSet.dataFile);
+  const PieceSettings pieces = PiecesFor(dataSet.dataFile.systemPath());
   const auto broken = [&dataSet](const TextFile&) { return BrokenDataLine(dataSet); };
   if (tableChoice.formatGiven) {
     const TableWriter writer(table);
@@ -110,22 +110,16 @@ JobEnd SubsetJob(const JobArguments& parsed) {
       [&](TextFile& output) {
         const std::int16_t lastVariable = LastVariable(catalogue);
         if (header) WriteHeaderLine(catalogue, lastVariable, output);
-        const long lastLine = LastLineRead(catalogue, LastCountry(catalogue));
-        if (!pieces.split() || lastLine == 0) {
-          return CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable,
-                            output, {});
-        }
-        // The data file in blocks, up to the last line the subset needs; each thread picks the
-        // ticked lines out of its pieces.
-        RunOnPieces(
-            pieces, dataSet.dataFile, {kLineWidth, 1, lastLine},
-            [&](std::string_view line, long number, HeldOutput& out) {
-              if (IsTickedLine(catalogue, number)) {
-                WriteSubsetLine(line, catalogue, lastVariable, out);
-              }
+        const auto onThreads = RunOnTickedLines(
+            pieces, dataSet.dataFile, catalogue,
+            [&](std::string_view line, long, HeldOutput& out) {
+              WriteSubsetLine(line, catalogue, lastVariable, out);
               return JobEnd{};
             },
             output);
+        if (!onThreads) {
+          CopySubset(dataSet.dataFile, catalogue, LastCountry(catalogue), lastVariable, output, {});
+        }
       },
       broken);
 }

@@ -63,6 +63,19 @@ JobEnd WriteRow(const TableWriter& writer, std::string_view line, RowPlace place
 
 }  // namespace
 
+std::optional<JobEnd> RunOnTickedLines(const PieceSettings& pieces, TextFile& dataFile,
+                                       const Catalogue& catalogue, const PieceRule& rule,
+                                       TextFile& output) {
+  const long lastLine = LastLineRead(catalogue, LastCountry(catalogue));
+  if (!pieces.split() || lastLine == 0) return std::nullopt;
+  return RunOnPieces(
+      pieces, dataFile, {kLineWidth, 1, lastLine},
+      [&](std::string_view line, long number, HeldOutput& out) {
+        return IsTickedLine(catalogue, number) ? rule(line, number, out) : JobEnd{};
+      },
+      output);
+}
+
 JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile& output,
                         const PieceSettings& pieces) {
   const Catalogue& catalogue = dataSet.catalogue;
@@ -79,16 +92,13 @@ JobEnd WriteSubsetTable(JobDataSet& dataSet, const TableWriter& writer, TextFile
   const auto rowOf = [&](std::string_view line, long number, auto& out) {
     return WriteRow(writer, line, {dataFile.path(), number}, ticked, out);
   };
-  const long lastLine = LastLineRead(catalogue, LastCountry(catalogue));
-  if (pieces.split() && lastLine > 0) {
-    // The data file in blocks, up to the last line the subset needs; each thread picks the
-    // ticked lines out of its pieces.
-    return RunOnPieces(
-        pieces, dataFile, {kLineWidth, 1, lastLine},
-        [&](std::string_view line, long number, HeldOutput& out) {
-          return IsTickedLine(catalogue, number) ? rowOf(line, number, out) : JobEnd{};
-        },
-        output);
+  if (std::optional<JobEnd> end = RunOnTickedLines(
+          pieces, dataFile, catalogue,
+          [&](std::string_view line, long number, HeldOutput& out) {
+            return rowOf(line, number, out);
+          },
+          output)) {
+    return *end;
   }
   JobEnd end;
   ForEachTickedLine(dataFile, catalogue, LastCountry(catalogue), {},

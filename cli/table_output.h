@@ -8,6 +8,7 @@
 #ifndef ZEM56_CLI_TABLE_OUTPUT_H_
 #define ZEM56_CLI_TABLE_OUTPUT_H_
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,22 @@
 #include "cli/job_end.h"
 #include "cli/piece_pipeline.h"
 #include "cli/table_writer.h"
+#include "dataset/catalogue.h"
 #include "text/text_file.h"
 
 // The column names of the header line a subset writes (each name in double quotes, separated
 // by tabs, the first "Line"), as views into line with their padding; false when line is not
 // such a header line.
 bool ReadSubsetHeaderLine(std::string_view line, std::vector<std::string_view>& names);
+
+// A subset's lines on the pieces' threads: the data file, open at its start, read in blocks up
+// to the last line the subset needs, and rule run on each ticked line the threads find in
+// their pieces; the end of the first line it refused, or done. Nothing when the subset is not
+// one for threads (pieces says one thread, or no line is to be read): the job's own walk of the
+// data file takes the lines then.
+std::optional<JobEnd> RunOnTickedLines(const PieceSettings& pieces, TextFile& dataFile,
+                                       const Catalogue& catalogue, const PieceRule& rule,
+                                       TextFile& output);
 
 // Writes to output the table of the subset that the catalogue's ticks take from the data file,
 // open at its start: the header row of "Line", "Country", "Year" and the ticked variables

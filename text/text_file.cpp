@@ -242,8 +242,7 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         wait = WaitToWrite(fd_, began, noticed, clock_);
       } else {
-        systemError_ = n < 0 ? errno : ENOSPC;
-        code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+        code = WriteFailed(n);
         break;
       }
     }
@@ -272,6 +271,12 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;
+}
+
+int TextFile::WriteFailed(ssize_t n) {
+  // A write that took nothing, without an error, found no room.
+  systemError_ = n < 0 ? errno : ENOSPC;
+  return n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
 }
 
 std::size_t TextFile::PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const {
@@ -576,8 +581,7 @@ void TextFile::WriteLines(std::string_view text, const std::vector<std::size_t>&
       systemError_ = EINTR;
       code = io::kWriteStopped;
     } else {
-      systemError_ = n < 0 ? errno : ENOSPC;
-      code = n < 0 ? io::FromErrno(systemError_, true) : io::kDiskFull;
+      code = WriteFailed(n);
     }
     break;
   }

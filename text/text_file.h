@@ -14,6 +14,8 @@
 #ifndef ZEM56_TEXT_TEXT_FILE_H_
 #define ZEM56_TEXT_TEXT_FILE_H_
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -247,6 +249,9 @@ class TextFile {
   void RequireReading();
   void RequireWriting();
   void FlushBuffer();
+  // Notes why a write that wrote nothing failed (n: what it gave back), and gives back its
+  // I/O result.
+  int WriteFailed(ssize_t n);
   [[noreturn]] void Fail(int code, std::uint16_t where);
 
   std::string path_;
