@@ -2,8 +2,8 @@
 # Makes the Debian package from a build folder, checks it with lintian (any error or warning
 # fails), unpacks it into a scratch folder and checks what it holds: the program, the manual
 # page, the changelog of this version, the copyright file, the shell completion, the sample
-# data set, the library dependencies, and that the unpacked program says its version and reads
-# the sample.
+# data set, the library dependencies (none: the program is linked statically), and that the
+# unpacked program says its version and reads the sample.
 #
 #   scripts/package_test.sh BUILD_FOLDER VERSION        (LINTIAN: the lintian to run)
 set -euo pipefail
@@ -29,9 +29,6 @@ echo "made $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = zem56 ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version: $(dpkg-deb -f "$deb" Version)"
-depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libc6* ]] ||
-  fail "the library dependencies are not filled in: Depends: $depends"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no description paragraph"
 
 # Info tags are shown, not counted; an overridden tag is overridden in the package itself,
@@ -49,6 +46,16 @@ for file in usr/bin/zem56 usr/share/man/man1/zem56.1.gz usr/share/doc/zem56/copy
   [ -f "$scratch/root/$file" ] || fail "missing from the package: /$file"
 done
 [ -x "$scratch/root/usr/bin/zem56" ] || fail "/usr/bin/zem56 is not executable"
+# The program is linked statically and loads no library, so the package depends on none; a
+# program that did would need them named (dpkg-shlibdeps does that).
+depends=$(dpkg-deb -f "$deb" Depends)
+libraries=$(readelf -d "$scratch/root/usr/bin/zem56" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+if [ -n "$libraries" ]; then
+  [[ "$depends" == *libc6* ]] ||
+    fail "the program loads $(echo $libraries), but the package depends on: '$depends'"
+else
+  [ -z "$depends" ] || fail "the program loads no library, but the package depends on: $depends"
+fi
 gzip -dc "$scratch/root/usr/share/doc/zem56/changelog.gz" >"$scratch/changelog"
 latest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
 [ "$latest" = "$version" ] ||
