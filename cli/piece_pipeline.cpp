@@ -1,6 +1,7 @@
 // Pieces of a job's input through its line rule on several threads, written in order.
 #include "cli/piece_pipeline.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -337,6 +338,9 @@ JobEnd Pipeline::Run(long firstLine) {
     // thread that writes. The reading starts first, so that the first piece is on its way
     // while the others start.
     const stop_signals::SignalsHeldBack heldBack;
+    // The threads share the program's one heap: each takes memory once, to start the next, and
+    // a heap of its own would cost it a few system calls before it does.
+    mallopt(M_ARENA_MAX, 1);
     if (settings_.readAside) {
       aside_ = true;
       try {
