@@ -331,6 +331,7 @@ JobEnd AtomicOutput::Open(const std::string& target) {
       return IoFailure(name_, kept ? error : ENAMETOOLONG);
     }
     file_.AdoptForWriting(fd, target_.substr(0, NameAt(target_)) + temporary_);
+    file_.ReserveAhead();
   }
   return {};
 }

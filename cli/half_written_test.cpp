@@ -30,6 +30,7 @@
 #include "testing/job_threads.h"
 #include "testing/open_descriptors.h"
 #include "testing/run_in_process.h"
+#include "text/text_file.h"
 
 namespace {
 
@@ -384,7 +385,19 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
        // The names as written, which are not there: their opening fails in any case.
        {"data/zem56.asc", "data/ZEM56.IDX"},
        {"ZEM56.ASC", "zem56.idx"}},
+      // An output that grows large enough for its blocks to be taken ahead of the writes.
+      {"convert -o of a long file",
+       {"convert", "long.asc", "-o", "out.asc"},
+       false,
+       {},
+       kDataSetLooks,
+       {}},
   };
+  std::string longFile;
+  while (longFile.size() < TextFile::kReserveFrom + 2 * TextFile::kBufferSize) {
+    longFile += kData.Data();
+  }
+  PutFile("long.asc", longFile);
   // On the job's own loop, and on threads with pieces of a few lines.
   for (const JobThreads& way : {kOneThread, kThreadsOnSmallPieces}) {
     SCOPED_TRACE(way.name);

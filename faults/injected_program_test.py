@@ -25,7 +25,9 @@ OLD = b"the file as it was\n"
 # Kinds whose failure the jobs answer another way, so no run of theirs fails; each with why.
 ANSWERED = {
     "seek": "only in cutting a failed output back to its last whole line",
-    "truncate": "only in cutting a failed output back to its last whole line",
+    "truncate": "only in cutting a failed output back to its last whole line, and in giving "
+                "back the blocks taken ahead past a finished output's end",
+    "reserve": "only takes blocks ahead of the writes, which take them as they go without",
     "set blocking": "only a pipe or a FIFO reads otherwise; a regular file reads the same",
     "unlink": "only removes a temporary file after another failure",
     "name limit": "an unknown limit is taken as the system's usual one",

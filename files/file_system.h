@@ -50,6 +50,9 @@ ssize_t Write(int fd, const void* buffer, std::size_t count);
 off_t Seek(int fd, off_t offset, int whence);
 // ftruncate(2).
 int Truncate(int fd, off_t length);
+// fallocate(2) that keeps the file's size (FALLOC_FL_KEEP_SIZE): takes the blocks of length
+// bytes from offset ahead of the writes that fill them.
+int Reserve(int fd, off_t offset, off_t length);
 int Close(int fd);
 int Stat(const char* path, struct stat* info);
 int FStat(int fd, struct stat* info);

@@ -16,6 +16,7 @@ ssize_t Write(int fd, const void* buffer, std::size_t count) {
 }
 off_t Seek(int fd, off_t offset, int whence) { return os::Seek(fd, offset, whence); }
 int Truncate(int fd, off_t length) { return os::Truncate(fd, length); }
+int Reserve(int fd, off_t offset, off_t length) { return os::Reserve(fd, offset, length); }
 int Close(int fd) { return os::Close(fd); }
 int Stat(const char* path, struct stat* info) { return os::Stat(path, info); }
 int FStat(int fd, struct stat* info) { return os::FStat(fd, info); }

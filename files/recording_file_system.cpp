@@ -125,6 +125,8 @@ const char* NameOf(Operation operation) {
       return "seek";
     case Operation::kTruncate:
       return "truncate";
+    case Operation::kReserve:
+      return "reserve";
     case Operation::kClose:
       return "close";
     case Operation::kStat:
@@ -271,6 +273,11 @@ off_t Seek(int fd, off_t offset, int whence) {
 int Truncate(int fd, off_t length) {
   if (Enter(Operation::kTruncate, fd, "")) return -1;
   return os::Truncate(fd, length);
+}
+
+int Reserve(int fd, off_t offset, off_t length) {
+  if (Enter(Operation::kReserve, fd, "")) return -1;
+  return os::Reserve(fd, offset, length);
 }
 
 int Close(int fd) {

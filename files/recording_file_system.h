@@ -31,6 +31,7 @@ enum class Operation {
   kWrite,
   kSeek,
   kTruncate,
+  kReserve,
   kClose,
   kStat,
   kFStat,
@@ -47,14 +48,12 @@ enum class Operation {
   kListFolder,
 };
 inline constexpr Operation kEveryOperation[] = {
-    Operation::kOpen,       Operation::kOpenAt,      Operation::kMakeTemporary,
-    Operation::kDuplicate,  Operation::kRead,        Operation::kWrite,
-    Operation::kSeek,       Operation::kTruncate,    Operation::kClose,
-    Operation::kStat,       Operation::kFStat,       Operation::kLinkStat,
-    Operation::kLinkStatAt, Operation::kSetBlocking, Operation::kChangeMode,
-    Operation::kRename,     Operation::kUnlink,      Operation::kReadLink,
-    Operation::kReadLinkAt, Operation::kAccess,      Operation::kNameLimit,
-    Operation::kListFolder,
+    Operation::kOpen,     Operation::kOpenAt,     Operation::kMakeTemporary, Operation::kDuplicate,
+    Operation::kRead,     Operation::kWrite,      Operation::kSeek,          Operation::kTruncate,
+    Operation::kReserve,  Operation::kClose,      Operation::kStat,          Operation::kFStat,
+    Operation::kLinkStat, Operation::kLinkStatAt, Operation::kSetBlocking,   Operation::kChangeMode,
+    Operation::kRename,   Operation::kUnlink,     Operation::kReadLink,      Operation::kReadLinkAt,
+    Operation::kAccess,   Operation::kNameLimit,  Operation::kListFolder,
 };
 
 // "open", "make temporary", "write", ...

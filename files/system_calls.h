@@ -60,6 +60,10 @@ inline off_t Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset,
 
 inline int Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
+inline int Reserve(int fd, off_t offset, off_t length) {
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length);
+}
+
 inline int Close(int fd) { return ::close(fd); }
 
 inline int Stat(const char* path, struct stat* info) { return ::stat(path, info); }

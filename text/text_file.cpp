@@ -178,6 +178,8 @@ void TextFile::Adopt(int fd, bool writing) {
   toPipe_ = known && S_ISFIFO(info.st_mode);
   toRegular_ = known && S_ISREG(info.st_mode);
   pipeSize_ = toPipe_ ? PipeSize(fd) : 0;
+  reserving_ = false;
+  reserved_ = 0;
 }
 
 int TextFile::TryOpenStandard(Mode mode) {
@@ -230,6 +232,7 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
       if (toPipe_ && pipeSize_ > PIPE_BUF && Empty(fd_)) {
         piece = PieceAt(done, keepUnendedLine, pipeSize_);
       }
+      ReserveFor(reached_ + done, piece);
       const ssize_t n = file_system::Write(fd_, buffer_.get() + done, piece);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
@@ -271,6 +274,20 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;
+}
+
+void TextFile::ReserveFor(std::uint64_t from, std::size_t bytes) {
+  const std::uint64_t end = from + bytes;
+  if (!reserving_ || end <= reserved_ || end < kReserveFrom) return;
+  from = std::max(from, reserved_);
+  const std::uint64_t upTo = std::max(end, from + kReservedAhead);
+  if (file_system::Reserve(fd_, static_cast<off_t>(from), static_cast<off_t>(upTo - from)) != 0) {
+    // Not on this file system, or no room for all of it: the writes take the blocks as they
+    // go, and it is theirs to report what fails.
+    reserving_ = false;
+    return;
+  }
+  reserved_ = upTo;
 }
 
 int TextFile::WriteFailed(ssize_t n) {
@@ -327,7 +344,14 @@ void TextFile::CutToLastLine() {
 
 int TextFile::CloseNoThrow(bool actOnStop) {
   if (!IsOpen()) return io::kNotOpen;
+  // The last write-out takes its blocks as it goes: it is one buffer load at most.
+  reserving_ = false;
   int code = mode_ == Mode::kWriting ? WriteOut(actOnStop) : io::kOk;
+  // The blocks taken ahead past the end go back. Should that fail, they stay the file's,
+  // unused, and its bytes are all there all the same.
+  if (mode_ == Mode::kWriting && reserved_ > reached_) {
+    file_system::Truncate(fd_, static_cast<off_t>(reached_));
+  }
   if (file_system::Close(fd_) != 0 && code == io::kOk && errno != EINTR) {
     systemError_ = errno;
     code = io::FromErrno(errno, mode_ == Mode::kWriting);
@@ -567,6 +591,7 @@ void TextFile::WriteLines(std::string_view text, const std::vector<std::size_t>&
     return;
   }
   FlushBuffer();
+  ReserveFor(reached_, text.size());
   // A regular file takes what it is given whole, or fails: there is no reader to wait for.
   std::size_t done = 0;
   int code = io::kOk;

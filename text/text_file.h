@@ -130,6 +130,15 @@ class TextFile {
   // file, named systemPath for messages; the file is never opened again by name. Closing the
   // file closes fd.
   void AdoptForWriting(int fd, std::string_view systemPath);
+  // For a file adopted so, new and written from its start by this file alone: once the output
+  // has grown to kReserveFrom, its blocks are taken ahead of the writes, kReservedAhead at a
+  // time; at the close those past the end go back. A file system fills blocks that a file
+  // holds already faster than it takes new ones (on ext4 the writes took a third less time),
+  // which pays for the two calls from about a megabyte on. Where the file system cannot, the
+  // writes take the blocks as they go, as without.
+  static constexpr std::uint64_t kReserveFrom = 1 << 20;
+  static constexpr std::uint64_t kReservedAhead = 8 << 20;
+  void ReserveAhead() { reserving_ = toRegular_; }
   // Writes out what is buffered and releases the file; 103 when it is not open.
   void Close();
 
@@ -225,6 +234,9 @@ class TextFile {
   std::size_t PieceAt(std::size_t done, bool keepUnendedLine, std::size_t whole) const;
   // Drops the first `written` buffered bytes, which reached the file.
   void DropWritten(std::size_t written);
+  // Before a write of bytes bytes at from, from the opening: takes the blocks ahead, see
+  // ReserveAhead.
+  void ReserveFor(std::uint64_t from, std::size_t bytes);
   // After a failed write: a regular file is cut back to the end of its last whole line and
   // what is buffered dropped, so that the file holds whole lines only; a pipe or a device
   // keeps the exact prefix it took, and so does a file the system refuses to cut.
@@ -272,6 +284,8 @@ class TextFile {
   bool toPipe_ = false;         // writing: the file is a pipe or a named pipe
   bool toRegular_ = false;      // writing: the file is a regular file
   std::size_t pipeSize_ = 0;    // and how many bytes it holds
+  bool reserving_ = false;      // writing: blocks are taken ahead (ReserveAhead)
+  std::uint64_t reserved_ = 0;  // and up to where, from the opening
   Kind kind_ = Kind::kUnknown;  // reading, opened by name
   bool wholeLinesOnly_ = false;
   long linesTaken_ = 0;  // reading: lines read or skipped since the opening

@@ -363,9 +363,10 @@ TEST_F(TextFileTest, AFullDiskIsIoResult101) {
 // A write that fails part-way, here at the file size limit, leaves the file at the end of
 // its last whole line, also once the file's owner has gone and nothing more can be tried:
 // whether the lines go through the buffer one by one, or as blocks of lines that a regular
-// file takes straight, one of them cut by the limit in a line's middle.
+// file takes straight, one of them cut by the limit in a line's middle; also where the blocks
+// are taken ahead of the writes, past the limit (which only a write may cross).
 TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
-  constexpr rlim_t kLimit = 100 * 1024;
+  constexpr rlim_t kLimit = TextFile::kReserveFrom + 100 * 1024;
   const std::string line = "a line of thirty-five characters..";  // 36 bytes with CR LF
   const std::size_t lineSize = line.size() + 2;
   // Blocks of lines larger than the buffer, as the threads hand them over.
@@ -375,31 +376,33 @@ TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
     block += line + "\r\n";
     ends.push_back(block.size());
   }
+  const auto lineByLine = [&](TextFile& file) {
+    for (rlim_t written = 0; written < 2 * kLimit; written += lineSize) {
+      file.Write(line);
+      file.WriteLn();
+    }
+  };
+  const auto inBlocks = [&](TextFile& file) {
+    for (rlim_t written = 0; written < 2 * kLimit; written += block.size()) {
+      file.WriteLines(block, ends);
+    }
+  };
   const struct {
     const char* name;
     std::function<void(TextFile&)> write;
+    bool ahead;  // the blocks taken ahead
   } kWays[] = {
-      {"line by line",
-       [&](TextFile& file) {
-         for (rlim_t written = 0; written < 2 * kLimit; written += lineSize) {
-           file.Write(line);
-           file.WriteLn();
-         }
-       }},
-      {"in blocks",
-       [&](TextFile& file) {
-         for (rlim_t written = 0; written < 2 * kLimit; written += block.size()) {
-           file.WriteLines(block, ends);
-         }
-       }},
+      {"line by line", lineByLine, false},
+      {"in blocks", inBlocks, false},
       {"in blocks after lines in the buffer",
        [&](TextFile& file) {
          file.Write(line);
          file.WriteLn();
-         for (rlim_t written = 0; written < 2 * kLimit; written += block.size()) {
-           file.WriteLines(block, ends);
-         }
-       }},
+         inBlocks(file);
+       },
+       false},
+      {"line by line, the blocks taken ahead", lineByLine, true},
+      {"in blocks, the blocks taken ahead", inBlocks, true},
   };
   struct rlimit saved {};
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
@@ -414,8 +417,14 @@ TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
     int code = 0;
     {
       TextFile file;
-      file.Assign(Path("limited.txt"));
-      file.Create();
+      if (way.ahead) {
+        file.AdoptForWriting(open(Path("limited.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                             Path("limited.txt"));
+        file.ReserveAhead();
+      } else {
+        file.Assign(Path("limited.txt"));
+        file.Create();
+      }
       code = CodeOf([&] {
         way.write(file);
         file.Close();
@@ -430,6 +439,46 @@ TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
     while (whole.size() < written.size()) whole += line + "\r\n";
     EXPECT_TRUE(whole == written);
   }
+}
+
+// The blocks of a long output taken ahead of the writes are the file's while it is written,
+// and those past its end go back at the close: the file holds what was written, and no more
+// of the disk than that.
+TEST_F(TextFileTest, TheBlocksTakenAheadPastTheEndGoBackAtTheClose) {
+  const std::string path = Path("ahead.txt");
+  {
+    // Where the file system cannot take blocks ahead, there is nothing to give back.
+    const int probe = open(Path("probe").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(probe, 0);
+    const bool reserves = fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    close(probe);
+    if (!reserves) GTEST_SKIP() << "the file system takes no blocks ahead";
+  }
+  std::string block;
+  std::vector<std::size_t> ends;
+  for (int i = 0; block.size() < 3 * TextFile::kBufferSize / 2; ++i) {
+    block += "line " + std::to_string(i) + "\r\n";
+    ends.push_back(block.size());
+  }
+  const auto allocated = [&] {
+    struct stat info {};
+    EXPECT_EQ(0, stat(path.c_str(), &info));
+    return static_cast<std::uint64_t>(info.st_blocks) * 512;
+  };
+  std::string expected;
+  TextFile file;
+  file.AdoptForWriting(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644), path);
+  file.ReserveAhead();
+  while (expected.size() < TextFile::kReserveFrom + TextFile::kBufferSize) {
+    file.WriteLines(block, ends);
+    file.Write("and one line by itself");
+    file.WriteLn();
+    expected += block + "and one line by itself\r\n";
+  }
+  EXPECT_GE(allocated(), expected.size() + TextFile::kReservedAhead / 2);
+  file.Close();
+  EXPECT_TRUE(expected == Get("ahead.txt"));
+  EXPECT_LT(allocated(), expected.size() + 64 * 1024);
 }
 
 // Blocks of lines reach a file as the same bytes, between what is written around them, and a
