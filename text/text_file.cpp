@@ -283,9 +283,9 @@ void TextFile::ReserveFor(std::uint64_t from, std::size_t bytes) {
   const std::uint64_t upTo = std::max(end, from + kReservedAhead);
   if (file_system::Reserve(fd_, static_cast<off_t>(from), static_cast<off_t>(upTo - from)) != 0) {
     // Not on this file system, or no room for all of it: the writes take the blocks as they
-    // go, and it is theirs to report what fails.
+    // go, and it is theirs to report what fails. What the call may have taken before it
+    // failed goes back at the close all the same.
     reserving_ = false;
-    return;
   }
   reserved_ = upTo;
 }
