@@ -407,7 +407,18 @@ TEST_F(HalfWrittenTest, EveryFileOperationOfEveryJobFails) {
       if (HasFailure()) return;
     }
   }
+  // Blocks are taken ahead only on a file system where that pays.
+  bool reserves = false;
+  {
+    TextFile probe;
+    probe.AdoptForWriting(open("probe.asc", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644),
+                          "probe.asc");
+    probe.ReserveAhead();
+    reserves = probe.reservingAhead();
+  }
+  std::remove("probe.asc");
   for (const Operation kind : recording::kEveryOperation) {
+    if (kind == Operation::kReserve && !reserves) continue;
     EXPECT_GT(reached_[kind], 0) << recording::NameOf(kind) << " never failed";
   }
   EXPECT_GT(reached_[Operation::kWrite], 4) << "the outputs take several buffer loads";

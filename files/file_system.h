@@ -14,7 +14,9 @@
 // - umask(2) (cli/atomic_output.cpp), which reads the process's mask and names no file;
 // - the size of a pipe written to and whether it holds anything (fcntl F_GETPIPE_SZ, ioctl
 //   FIONREAD in text/text_file.cpp), which only choose how much of the output one write
-//   gives it, the smaller amount when they fail.
+//   gives it, the smaller amount when they fail;
+// - the kind of file system a new output file is on (fstatfs in text/text_file.cpp), which
+//   only chooses whether its blocks are taken ahead of the writes, not when it fails.
 //
 // Which implementation a program gets is chosen when it is linked: real_file_system passes
 // each call to the operating system, recording_file_system records every call and can make

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -274,6 +275,14 @@ int TextFile::WriteOut(bool actOnStop, bool keepUnendedLine) {
   DropWritten(done);
   if (code != io::kOk) CutToLastLine();
   return code;
+}
+
+void TextFile::ReserveAhead() {
+  // Where it pays: ext4 takes blocks ahead without writing them. tmpfs, for one, fills the
+  // pages it takes with zeros, which made a job of 7 MB 1.2 ms slower.
+  constexpr decltype(statfs::f_type) kExt4 = 0xEF53;
+  struct statfs fileSystem {};
+  reserving_ = toRegular_ && fstatfs(fd_, &fileSystem) == 0 && fileSystem.f_type == kExt4;
 }
 
 void TextFile::ReserveFor(std::uint64_t from, std::size_t bytes) {

@@ -130,15 +130,16 @@ class TextFile {
   // file, named systemPath for messages; the file is never opened again by name. Closing the
   // file closes fd.
   void AdoptForWriting(int fd, std::string_view systemPath);
-  // For a file adopted so, new and written from its start by this file alone: once the output
-  // has grown to kReserveFrom, its blocks are taken ahead of the writes, kReservedAhead at a
-  // time; at the close those past the end go back. A file system fills blocks that a file
-  // holds already faster than it takes new ones (on ext4 the writes took a third less time),
-  // which pays for the two calls from about a megabyte on. Where the file system cannot, the
-  // writes take the blocks as they go, as without.
+  // For a file adopted so, new and written from its start by this file alone, on ext4: once
+  // the output has grown to kReserveFrom, its blocks are taken ahead of the writes,
+  // kReservedAhead at a time; at the close those past the end go back. ext4 fills blocks that
+  // a file holds already faster than it takes new ones (the writes took a third less time),
+  // which pays for the two calls from about a megabyte on. Elsewhere, or where the call
+  // fails, the writes take the blocks as they go, as without.
   static constexpr std::uint64_t kReserveFrom = 1 << 20;
   static constexpr std::uint64_t kReservedAhead = 8 << 20;
-  void ReserveAhead() { reserving_ = toRegular_; }
+  void ReserveAhead();
+  bool reservingAhead() const { return reserving_; }
   // Writes out what is buffered and releases the file; 103 when it is not open.
   void Close();
 

@@ -446,14 +446,6 @@ TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
 // of the disk than that.
 TEST_F(TextFileTest, TheBlocksTakenAheadPastTheEndGoBackAtTheClose) {
   const std::string path = Path("ahead.txt");
-  {
-    // Where the file system cannot take blocks ahead, there is nothing to give back.
-    const int probe = open(Path("probe").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(probe, 0);
-    const bool reserves = fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
-    close(probe);
-    if (!reserves) GTEST_SKIP() << "the file system takes no blocks ahead";
-  }
   std::string block;
   std::vector<std::size_t> ends;
   for (int i = 0; block.size() < 3 * TextFile::kBufferSize / 2; ++i) {
@@ -469,6 +461,8 @@ TEST_F(TextFileTest, TheBlocksTakenAheadPastTheEndGoBackAtTheClose) {
   TextFile file;
   file.AdoptForWriting(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644), path);
   file.ReserveAhead();
+  // Where the file system is not one to take blocks ahead on, there is nothing to give back.
+  if (!file.reservingAhead()) GTEST_SKIP() << "no blocks are taken ahead on this file system";
   while (expected.size() < TextFile::kReserveFrom + TextFile::kBufferSize) {
     file.WriteLines(block, ends);
     file.Write("and one line by itself");
