@@ -1,7 +1,7 @@
 // A job's output file, written whole through its temporary file: the one opening of the
 // temporary file, names at the folder's limit, what may not be written through, the folder
-// moved meanwhile, a folder swapped for a link as it is opened, a stop before the rename and
-// the permissions handed over.
+// moved meanwhile, a folder swapped for a link as it is opened, a stop before the rename, the
+// permissions handed over, and the blocks a long output takes ahead of its writes.
 #include "cli/atomic_output.h"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "stop/stop_signals.h"
 #include "testing/current_folder.h"
 #include "testing/file_bytes.h"
+#include "text/text_file.h"
 
 namespace {
 
@@ -132,6 +134,53 @@ TEST(AtomicOutputTest, TheTemporaryFileIsOpenedOnceWhenItIsMade) {
   }
   EXPECT_GT(writes, 1) << "several buffer loads";
   EXPECT_EQ(std::set<std::string>{"out.asc"}, FolderNames());
+}
+
+// A long output takes its blocks ahead through its temporary file, and gives back those past
+// its end before the rename, also when the file system failed the reservation part-way (and
+// may have taken some of the blocks all the same); the output is whole either way.
+TEST(AtomicOutputTest, TheBlocksTakenAheadGoBackBeforeTheRename) {
+  const CurrentScratchFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  const std::string line = "a line of the output, some forty characters";
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the reservation fails" : "the reservation is made");
+    recording::Reset();
+    if (fails) recording::FailAt(Operation::kReserve, 1);
+    AtomicOutput output;
+    ASSERT_TRUE(output.Open("out.asc").done());
+    if (!output.file().reservingAhead()) GTEST_SKIP() << "no blocks are taken ahead here";
+    std::string expected;
+    while (expected.size() < TextFile::kReserveFrom + TextFile::kBufferSize) {
+      output.file().Write(line);
+      output.file().WriteLn();
+      expected += line + "\r\n";
+    }
+    ASSERT_TRUE(output.Commit().done());
+    EXPECT_TRUE(expected == GetFile("out.asc"));
+
+    int temporary = -1;
+    long reserves = 0;
+    bool givenBack = false;
+    for (const Call& call : recording::Record()) {
+      if (call.operation == Operation::kMakeTemporary) temporary = call.fd;
+      if (call.operation == Operation::kReserve) {
+        EXPECT_EQ(temporary, call.fd);
+        ++reserves;
+      }
+      if (call.operation == Operation::kTruncate) {
+        EXPECT_EQ(temporary, call.fd);
+        givenBack = true;
+      }
+      if (call.operation == Operation::kRename) {
+        EXPECT_TRUE(givenBack) << "the blocks past the end go back before the rename";
+      }
+    }
+    EXPECT_EQ(1, reserves) << "one reservation; none after a failed one";
+    struct stat info {};
+    ASSERT_EQ(0, ::stat("out.asc", &info));
+    EXPECT_LT(static_cast<std::uint64_t>(info.st_blocks) * 512, expected.size() + 64 * 1024);
+  }
 }
 
 // A scratch folder as the current one, holding "shared", a folder everyone may write to and
