@@ -190,8 +190,8 @@ class Pipeline {
   // Waits for the oldest piece not yet written (running it here when no thread has taken it
   // yet), writes its output, and frees it. False when it held a refused line.
   bool WriteOldest();
-  // A thread that runs the rule; it starts thread number next first.
-  void Work(std::size_t next);
+  // A thread that runs the rule.
+  void Work();
   // Takes the first queued piece and runs it, the lock let go meanwhile.
   void RunFirstQueued(std::unique_lock<std::mutex>& lock);
   // Tells the reading aside to stop, and waits for it.
@@ -231,10 +231,9 @@ class Pipeline {
   std::condition_variable done_;
   std::condition_variable freed_;
   bool closing_ = false;
-  // The threads that run the rule: each starts the next before it takes a piece, so that the
-  // thread that writes starts only the first. threads_[i] is set by the thread before it.
+  // The threads that run the rule.
   std::vector<std::thread> threads_;
-  bool anyThread_ = false;  // the first one started
+  bool anyThread_ = false;  // one of them started
   std::thread reading_;
   bool aside_ = false;  // the reading runs on reading_
 };
@@ -280,10 +279,7 @@ void Pipeline::Close() {
     closing_ = true;
   }
   work_.notify_all();
-  // Each has started the next one, or failed to, before it could end.
-  for (std::thread& thread : threads_) {
-    if (thread.joinable()) thread.join();
-  }
+  for (std::thread& thread : threads_) thread.join();
   threads_.clear();
 }
 
@@ -297,14 +293,7 @@ void Pipeline::EndReading() {
   reading_.join();
 }
 
-void Pipeline::Work(std::size_t next) {
-  if (next < threads_.size()) {
-    try {
-      threads_[next] = std::thread([this, next] { Work(next + 1); });
-    } catch (const std::system_error&) {
-      // Fewer threads: those that started take every piece.
-    }
-  }
+void Pipeline::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return closing_ || !queued_.empty() || readingDone_; });
@@ -336,10 +325,14 @@ JobEnd Pipeline::Run(long firstLine) {
   {
     // The threads start with the ending signals held back, and keep them so: they reach the
     // thread that writes. The reading starts first, so that the first piece is on its way
-    // while the others start.
+    // while the others start. This thread starts them all, one after the other, while it
+    // waits for the first piece anyway: a chain of threads that each started the next made
+    // the last one start later (a start takes some 25 us here, and the new thread runs some
+    // 20 to 150 us after it), and the csv jobs 0.1 to 0.4 ms slower.
     const stop_signals::SignalsHeldBack heldBack;
-    // The threads share the program's one heap: each takes memory once, to start the next, and
-    // a heap of its own would cost it a few system calls before it does.
+    // The threads share the program's one heap. Each frees, as it ends, what its start was
+    // handed in; with a heap of its own, made for that one free, it would make a few system
+    // calls more before the joins at the end are done.
     mallopt(M_ARENA_MAX, 1);
     if (settings_.readAside) {
       aside_ = true;
@@ -349,12 +342,15 @@ JobEnd Pipeline::Run(long firstLine) {
         aside_ = false;  // no thread for it: the reading takes turns with the writing
       }
     }
+    threads_.reserve(static_cast<std::size_t>(settings_.threads));
     try {
-      threads_.resize(static_cast<std::size_t>(settings_.threads));
-      threads_[0] = std::thread([this] { Work(1); });
-      anyThread_ = true;
+      while (threads_.size() < static_cast<std::size_t>(settings_.threads)) {
+        threads_.emplace_back([this] { Work(); });
+        anyThread_ = true;
+      }
     } catch (const std::system_error&) {
-      // None: the writing thread runs the pieces that no other takes.
+      // Fewer threads: those that started take every piece; with none, the writing thread
+      // runs the pieces that no other takes.
     }
   }
   return aside_ ? RunAside() : RunHere(firstLine);
