@@ -28,8 +28,9 @@
 #include "text/held_output.h"
 #include "text/text_file.h"
 
-// The most threads a job's rule runs on; more than this did not pay.
-inline constexpr int kMostThreads = 6;
+// The most threads a job's rule runs on. 8 paid on every job (the table jobs most: a gigabyte as
+// csv took 210 ms against 256 with 6); 10 paid only for that one.
+inline constexpr int kMostThreads = 8;
 // The input a piece holds. Pieces of this size pay; much smaller ones cost their hand-overs,
 // and larger ones keep the threads waiting at the start and the end.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
