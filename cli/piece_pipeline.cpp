@@ -233,7 +233,6 @@ class Pipeline {
   bool closing_ = false;
   // The threads that run the rule.
   std::vector<std::thread> threads_;
-  bool anyThread_ = false;  // one of them started
   std::thread reading_;
   bool aside_ = false;  // the reading runs on reading_
 };
@@ -346,7 +345,6 @@ JobEnd Pipeline::Run(long firstLine) {
     try {
       while (threads_.size() < static_cast<std::size_t>(settings_.threads)) {
         threads_.emplace_back([this] { Work(); });
-        anyThread_ = true;
       }
     } catch (const std::system_error&) {
       // Fewer threads: those that started take every piece; with none, the writing thread
@@ -519,7 +517,7 @@ bool Pipeline::WriteOldest() {
     // nothing. Where this thread reads too, the others run the pieces, unless none will (none
     // started, or a stop is pending, at which they take no more).
     const auto runsHere = [this] {
-      return aside_ || !anyThread_ || stop_signals::PendingSignal() != 0;
+      return aside_ || threads_.empty() || stop_signals::PendingSignal() != 0;
     };
     done_.wait(lock, [&] {
       return piece->state == Piece::State::kDone ||

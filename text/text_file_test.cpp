@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -438,6 +439,29 @@ TEST_F(TextFileTest, AWriteThatFailsPartWayLeavesWholeLines) {
     std::string whole;
     while (whole.size() < written.size()) whole += line + "\r\n";
     EXPECT_TRUE(whole == written);
+  }
+}
+
+// Blocks are taken ahead on ext4 only, where that pays: not on tmpfs, which fills them with
+// zeros, nor on any other file system.
+TEST_F(TextFileTest, BlocksAreTakenAheadOnExt4Only) {
+  constexpr decltype(statfs::f_type) kExt4 = 0xEF53;
+  std::vector<std::string> folders = {dir_};
+  struct statfs shm {};
+  if (statfs("/dev/shm", &shm) == 0 && access("/dev/shm", W_OK) == 0) folders.push_back("/dev/shm");
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    struct statfs fileSystem {};
+    ASSERT_EQ(0, statfs(folder.c_str(), &fileSystem));
+    std::string pattern = folder + "/zem56-ahead-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    TextFile file;
+    file.AdoptForWriting(fd, pattern);
+    file.ReserveAhead();
+    EXPECT_EQ(fileSystem.f_type == kExt4, file.reservingAhead());
+    file.Close();
+    std::remove(pattern.c_str());
   }
 }
 
